@@ -1,0 +1,3 @@
+#include "app/App.h"
+
+int main(int argc, char** argv) { return sky::app::run(std::vector<std::string>(argv, argv + argc)); }

@@ -1,0 +1,5 @@
+#include "game/core/ControlSettings.h"
+
+#include "game/core/Config.h"
+
+void ControlSettings::awake() { Config::MyControlSetting = this; }
