@@ -162,6 +162,20 @@ OpenResult tryOpen(const std::string& path, Opened& o) {
     sqlite3_extended_result_codes(o.db, 1);
     sqlite3_busy_timeout(o.db, 1000);
 
+    std::string check;
+    if ((rc = queryText(o.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(o, rc, "check");
+    if (check != "ok") {
+        o.problem = "damaged (" + check + ")";
+        return OpenResult::NotAStore;
+    }
+    // Only reads until the file is known to be ours, so a file moved aside stays as it was.
+    std::string tables;
+    if ((rc = queryText(o.db, "SELECT count(*) FROM sqlite_master", &tables)) != SQLITE_OK)
+        return fail(o, rc, "schema");
+    if (tables != "0" && !hasOurSchema(o.db)) {
+        o.problem = "a database of another schema";
+        return OpenResult::NotAStore;
+    }
     std::string mode;
     if ((rc = queryText(o.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(o, rc, "journal");
     if (mode != "wal") {
@@ -170,21 +184,9 @@ OpenResult tryOpen(const std::string& path, Opened& o) {
     }
     // Full sync on every commit: a save is on disk before `save` returns.
     if ((rc = queryText(o.db, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(o, rc, "sync mode");
-    std::string check;
-    if ((rc = queryText(o.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(o, rc, "check");
-    if (check != "ok") {
-        o.problem = "damaged (" + check + ")";
-        return OpenResult::NotAStore;
-    }
-    std::string tables;
-    if ((rc = queryText(o.db, "SELECT count(*) FROM sqlite_master", &tables)) != SQLITE_OK)
-        return fail(o, rc, "schema");
     if (tables == "0") {
         if ((rc = sqlite3_exec(o.db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(o, rc, "create");
-    } else if (!hasOurSchema(o.db)) {
-        o.problem = "a database of another schema";
-        return OpenResult::NotAStore;
     }
     OpenResult r = loadRows(o);
     restrictToOwner(path + "-wal");
@@ -360,6 +362,8 @@ void Preferences::deleteAll() {
     auto& s = store();
     s.values.clear();
     s.dirty.clear();
+    // Before open there is no file to clear; the file opened later keeps its rows.
+    if (!s.db) return;
     s.clearPending = true;
     save();
 }

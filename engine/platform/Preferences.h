@@ -3,7 +3,15 @@
 // `prefs.sqlite` in the persistent data folder (SQLite, WAL). Reads come from memory; writes
 // mark the key dirty; `save` commits the dirty keys in one transaction with full sync, so a crash
 // after a save loses nothing. A file that cannot be opened as the store is moved aside with a log
-// line and a fresh store starts. Before `open` the store works in memory only.
+// line and a fresh store starts. Before `open` the store works in memory only; writes made then
+// are kept over the rows `open` loads and saved with the next `save`.
+//
+// Use (main thread only):
+//     Preferences::open(Application::persistentDataPath());   // once at start-up
+//     int coins = Preferences::getInt("coins", 0);              // absent or another type: default
+//     Preferences::setInt("coins", coins + 10);
+//     Preferences::save();                                      // after economy changes
+// Values are 32-bit ints, floats and UTF-8 strings; a key holds one type at a time (the last set).
 #include <string>
 #include <vector>
 
@@ -26,13 +34,14 @@ public:
     static void setString(const std::string& key, const std::string& value);
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
-    /// Clears every row (saved at once).
+    /// Clears every key, and every row of the open store (saved at once).
     static void deleteAll();
     /// Commits dirty keys durably.
     static void save();
 
     enum class Type { None, Int, Float, String };
     static Type typeOf(const std::string& key);
+    /// Every key, sorted.
     static std::vector<std::string> keys();
 };
 
