@@ -2,6 +2,7 @@
 // Screen-space triangles for the UI and the immediate-mode layer. Coordinates are pixels with
 // the origin at the bottom left, y up. Batches are drawn after the 3D scene, in submission order,
 // and the list is cleared after each frame. A null texture draws flat colour.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
