@@ -43,7 +43,7 @@ std::string normalised(const std::string& dir) {
 }
 
 std::string resolveDataPath() {
-    if (auto dir = Application::setting("data-dir", "SKYRUN_DATA_DIR")) return *dir;
+    if (auto dir = Application::setting("data-dir", "SKYRUN_DATA_DIR"); dir && !dir->empty()) return *dir;
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
     std::string xdg = envValue("XDG_DATA_HOME");
     if (!xdg.empty() && xdg.front() == '/') return xdg + "/skyrun";

@@ -1,6 +1,10 @@
 #pragma once
 // The device screen as the game sees it. The window or off-screen target sets the size; the
 // density is the display's, or 0 when unknown.
+//
+// Use: app/ (or the render backend) calls `setSize` when the window or target is made and on
+// every resize; game code reads `Screen::width()`, `height()`, `dpi()`. `setTargetFrameRate`,
+// `setNeverSleep` and `setFullScreen` only record the setting for the window code to apply.
 namespace sky {
 
 class Screen {

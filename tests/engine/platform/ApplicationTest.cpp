@@ -86,6 +86,7 @@ TEST_F(ApplicationTest, DataPathFollowsFlagThenEnvThenXdgThenHome) {
         {"xdg", {}, std::nullopt, tmp / "xdg", tmp.path(), "xdg/skyrun"},
         {"relative xdg is ignored", {}, std::nullopt, std::string("rel"), tmp.path(), ".local/share/skyrun"},
         {"home", {}, std::nullopt, std::nullopt, tmp.path() + "/", ".local/share/skyrun"},
+        {"an empty flag value is no value", {"skyrun", "--data-dir="}, std::nullopt, tmp / "xdg", tmp.path(), "xdg/skyrun"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
