@@ -24,7 +24,7 @@ struct HttpState {
 HttpState& state() {
     static HttpState s;
     return s;
-}
+} // namespace
 
 bool ensureMulti() {
     auto& s = state();
