@@ -107,6 +107,25 @@ TEST_F(StartUpTest, SpawnsTheChosenCarClampedToTheTen) {
     }
 }
 
+TEST_F(StartUpTest, BackgroundLoadedGameSceneSpawnsTheCarWhenActivated) {
+    registerMarkedCars();
+    registerStartUpScene("Garage", Kind::Garage, false);
+    registerStartUpScene("FreeFlight", Kind::Game, true);
+    load("Garage");
+    auto op = sky::SceneManager::loadSceneAsync("FreeFlight");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 3; ++i) engine->runFrame(1.0f / 60);
+    EXPECT_EQ(Config::SCENE, Kind::Garage) << "nothing runs before activation";
+    EXPECT_EQ(sky::GameObject::find("Player"), nullptr);
+    op->allowSceneActivation = true;
+    engine->runFrame(1.0f / 60);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(Config::SCENE, Kind::Game);
+    sky::GameObject* player = sky::GameObject::find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->scene(), sky::SceneManager::activeScene());
+}
+
 TEST_F(StartUpTest, NoCarUnlessAGameSceneAsksForIt) {
     registerMarkedCars();
     registerStartUpScene("GameNoCar", Kind::Game, false);
