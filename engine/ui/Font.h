@@ -66,8 +66,10 @@ public:
     const Texture2D* page(int i) const override;
     int pageCount() const { return int(pages_.size()); }
 
-    /// Uploads atlas pages changed since the last call (the UI calls it once per frame).
+    /// Uploads atlas pages changed since the last call.
     void applyPages();
+    /// `applyPages` of every live font (the UI calls it once per frame after drawing).
+    static void applyAllPages();
 
 private:
     struct Face;
