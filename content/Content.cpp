@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/core/CoreContent.h"
 #include "content/test/TestScenes.h"
 
 namespace sky::content {
@@ -8,6 +9,8 @@ void registerAll() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Order matters where a later registration replaces a stand-in under the same path.
+    registerCoreContent();
     registerTestScenes();
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// Everything a running game needs around the engine: the frame loop's systems (input, physics,
+// audio, UI, rendering, HTTP), the content registration, the data folder and the first scene.
+// app/main uses one; the automation driver and the end-to-end tests drive one frame by frame.
+#include "app/Options.h"
+
+#include <memory>
+#include <string>
+
+namespace sky {
+class Engine;
+class ScriptedInput;
+}
+
+namespace sky::app {
+
+class GameHost {
+public:
+    explicit GameHost(const Options& options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    /// Loads the first scene; false (and a message in `error`) when it does not exist.
+    bool start(const std::string& scene, std::string& error);
+    /// One frame of `dt` seconds (the fixed 1/60 s when headless).
+    void frame();
+    float frameTime() const { return frameTime_; }
+    bool quitRequested() const;
+    Engine& engine() { return *engine_; }
+    /// The scripted input backend when the game runs on one (headless and automation), else null.
+    ScriptedInput* scripted() const;
+    /// Saves a PNG of the current view at the given size (off-screen when headless).
+    bool screenshot(const std::string& file, int width, int height, std::string& error);
+    const Options& options() const { return options_; }
+    /// Hands the driving to the autopilot (or back); false with a reason outside a run.
+    bool setAutopilot(bool on, std::string& error);
+
+private:
+    struct Systems;
+    Options options_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Systems> systems_;
+    float frameTime_ = 1.0f / 60.0f;
+};
+
+} // namespace sky::app
