@@ -1,6 +1,8 @@
 #pragma once
-// The button click, synthesised: a few milliseconds of low-passed noise for the tick, under a
-// short decaying 1.8 kHz sine for the tone. Mono samples in [-1, 1], the same on every run.
-#include <vector>
+// The button click, synthesised: a couple of milliseconds of low-passed noise for the tick over a
+// short 2 kHz blip falling in pitch. Mono, 44100 Hz, the same on every run.
+#include "engine/audio/AudioClip.h"
 
-std::vector<float> synthesiseClick(int sampleRate);
+#include <memory>
+
+std::shared_ptr<sky::AudioClip> makeClickClip();

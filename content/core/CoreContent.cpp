@@ -1,8 +1,11 @@
 #include "content/core/CoreContent.h"
 
+#include "content/core/ClickSound.h"
 #include "content/core/StandInCar.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "game/core/AudioClic.h"
 #include "game/core/DontDestroy.h"
 #include "game/core/StartUp.h"
 
@@ -11,6 +14,12 @@ namespace {
 sky::GameObject* makeClicButton() {
     sky::GameObject* obj = sky::GameObject::create(StartUp::kClicButton);
     obj->addComponent<DontDestroy>();
+    auto* source = obj->addComponent<sky::AudioSource>();
+    static const std::shared_ptr<sky::AudioClip> click = makeClickClip(); // one clip per process
+    source->clip = click;
+    source->playOnAwake = false;
+    source->spatialBlend = 0.0f; // a user-interface sound: flat
+    obj->addComponent<AudioClic>();
     return obj;
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
-#include "game/core/CoreAudio.h"
 #include "game/core/CosSinFast.h"
 #include "game/core/PrefKeys.h"
 
@@ -124,6 +124,6 @@ void StartUp::LoadSavedState() {
     Config::PadMode = PrefKeys::pad.get();
     Config::Quality = PrefKeys::quality.get();
     Config::muteAll = PrefKeys::muteall.get() != 0;
-    CoreAudio::setListenerPaused(Config::muteAll);
+    sky::AudioListener::pause = Config::muteAll;
     Config::muteMusic = PrefKeys::mutemusic.get() != 0;
 }

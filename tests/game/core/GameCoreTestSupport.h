@@ -2,11 +2,11 @@
 // A fresh engine, an empty preference store and a clean Config per test, plus small scenes that
 // carry a StartUp the way the game's scenes do.
 #include "content/core/CoreContent.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
 #include "game/core/Config.h"
-#include "game/core/CoreAudio.h"
 #include "game/core/StartUp.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ protected:
         sky::Resources::clear();
         sky::Preferences::deleteAll();
         Config::resetForTests();
-        CoreAudio::setListenerPaused(false);
+        sky::AudioListener::pause = false;
         sky::Screen::setSize(1920, 1080);
         sky::Screen::setDpi(440);
         sky::Log::clearCaptured();
@@ -36,6 +36,7 @@ protected:
         sky::Resources::clear();
         sky::Preferences::deleteAll();
         Config::resetForTests();
+        sky::AudioListener::pause = false;
     }
 
     /// A scene with one object "StartUp" set up as the game's scenes set theirs.

@@ -36,7 +36,7 @@ TEST_F(StartUpTest, FirstLaunchLoadsTheDefaults) {
     EXPECT_EQ(Config::Quality, 0);
     EXPECT_FALSE(Config::muteAll);
     EXPECT_FALSE(Config::muteMusic);
-    EXPECT_FALSE(CoreAudio::listenerPaused());
+    EXPECT_FALSE(sky::AudioListener::pause);
     EXPECT_EQ(Config::AdUnpersonalised, -1);
     EXPECT_EQ(Config::PubProvider, 0);
     EXPECT_TRUE(Config::checkLowFps);
@@ -78,7 +78,7 @@ TEST_F(StartUpTest, StoredOptionsAndEconomyAreLoaded) {
     EXPECT_EQ(Config::PadMode, 2);
     EXPECT_EQ(Config::Quality, -1);
     EXPECT_TRUE(Config::muteAll);
-    EXPECT_TRUE(CoreAudio::listenerPaused()) << "mute all holds the listener paused";
+    EXPECT_TRUE(sky::AudioListener::pause) << "mute all holds the listener paused";
     EXPECT_TRUE(Config::muteMusic);
     EXPECT_EQ(Config::AdUnpersonalised, 1);
     EXPECT_EQ(Config::PubProvider, 3);
@@ -204,6 +204,21 @@ TEST_F(StartUpTest, ReferenceFromAnUnloadedSceneReadsEmpty) {
     EXPECT_FLOAT_EQ(Config::MyControlSetting->TURN_ATTENUATION.evaluate(1.0f), 1.0f);
     load("Menu");
     EXPECT_FALSE(Config::MyControlSetting);
+}
+
+TEST_F(StartUpTest, ClickSoundIsRegisteredAndOutlivesSceneLoads) {
+    registerStartUpScene("Menu", Kind::Garage, false);
+    registerStartUpScene("Garage", Kind::Garage, false);
+    load("Menu");
+    ASSERT_TRUE(Config::MyAudioClic);
+    EXPECT_EQ(Config::MyAudioClic->gameObject().name(), "ClicButton");
+    ASSERT_TRUE(Config::MyAudioClic->clip);
+    EXPECT_FALSE(Config::MyAudioClic->isPlaying()) << "silent until a button is pressed";
+    Config::MyAudioClic->play();
+    EXPECT_TRUE(Config::MyAudioClic->isPlaying());
+    sky::AudioSource* before = Config::MyAudioClic.get();
+    load("Garage");
+    EXPECT_EQ(Config::MyAudioClic.get(), before);
 }
 
 TEST_F(StartUpTest, MissingLastingResourcesAreLoggedNotFatal) {
