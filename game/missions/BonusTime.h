@@ -1,0 +1,11 @@
+#pragma once
+// A pickup on the track: the first time the car or the driver enters it, the run applies its
+// bonus (GetBonusTime: seconds off the clock) and the pickup goes away.
+#include "engine/core/Component.h"
+
+class BonusTime : public sky::Component {
+public:
+    bool once = false; // taken
+
+    void onTriggerEnter(sky::Collider& other) override;
+};
