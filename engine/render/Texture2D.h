@@ -50,18 +50,22 @@ public:
     bool loadImage(const std::vector<uint8_t>& jpeg);
     /// Writes a PNG file; false on failure.
     bool savePNG(const std::string& path) const;
+    /// PNG bytes of the pixels (empty on failure).
+    std::vector<uint8_t> encodeToPNG() const;
+    /// Largest side `loadImage` accepts; bigger images are refused as bad data.
+    static constexpr int MaxDecodeSize = 8192;
 
     /// GPU-side state owned by the OpenGL renderer; opaque here.
     struct GpuState;
     GpuState* gpu() const { return gpu_.get(); }
-    void setGpu(std::unique_ptr<GpuState, void (*)(GpuState*)> g);
+    void setGpu(std::unique_ptr<GpuState, void (*)(GpuState*)> g) const; // a cache: const textures upload too
 
 private:
     int width_, height_;
     TextureFormat format_;
     std::vector<uint8_t> pixels_;
     unsigned revision_ = 1;
-    std::unique_ptr<GpuState, void (*)(GpuState*)> gpu_{nullptr, nullptr};
+    mutable std::unique_ptr<GpuState, void (*)(GpuState*)> gpu_{nullptr, nullptr};
 };
 
 } // namespace sky
