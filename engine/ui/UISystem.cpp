@@ -52,9 +52,10 @@ void deliver(GameObject* obj, PointerCall call, const PointerEvent& e) {
     }
 }
 
+/// The press pointer `id` is making now (not one it finished earlier this frame).
 PointerRecord* findRecord(int id) {
     for (auto& r : ui().pointers)
-        if (r.active && r.id == id) return &r;
+        if (r.active && !r.released && r.id == id) return &r;
     return nullptr;
 }
 
@@ -176,7 +177,7 @@ void UISystem::processInput() {
 void UISystem::pointerEvent(int id, Vector2 pos, TouchPhase phase) {
     PointerRecord* rec = findRecord(id);
     if (phase == TouchPhase::Began) {
-        if (rec && !rec->released) release(*rec, true); // a finger that restarts cancels its press
+        if (rec) release(*rec, true); // a finger that restarts cancels its press
         PointerRecord& r = newRecord(id);
         r.downPosition = r.position = pos;
         if (UIImmediate::hitsButton(pos)) {
@@ -193,7 +194,7 @@ void UISystem::pointerEvent(int id, Vector2 pos, TouchPhase phase) {
         deliver(target, PointerCall::Down, eventOf(r, {}));
         return;
     }
-    if (!rec || rec->released) return; // a finger that went down before the UI was watching
+    if (!rec) return; // a finger that went down before the UI was watching
     Vector2 delta = pos - rec->position;
     rec->position = pos;
     if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
@@ -226,7 +227,11 @@ const std::vector<PointerRecord>& UISystem::pointerRecords() { return ui().point
 GameObject* UISystem::raycast(Vector2 p) { return uitree::raycast(p); }
 
 bool UISystem::isPointerOverElement(int id) {
-    if (const PointerRecord* r = findRecord(id); r && r->overElement) return true;
+    const PointerRecord* r = findRecord(id);
+    if (!r) // a press lifted this frame still counts for this frame
+        for (const auto& p : ui().pointers)
+            if (p.active && p.released && p.id == id) r = &p;
+    if (r && r->overElement) return true;
     Vector2 p;
     if (!pointerPosition(id, p)) return false;
     return UIImmediate::hitsButton(p) || uitree::raycast(p) != nullptr;
@@ -283,7 +288,7 @@ bool UISystem::clickAt(Vector2 pos) {
     return true;
 }
 
-bool UISystem::click(Button& button) { return click(button.gameObject()); }
+bool UISystem::click(Selectable& control) { return click(control.gameObject()); }
 
 bool UISystem::click(GameObject& obj) {
     if (!controlClickable(obj)) return false;

@@ -15,8 +15,8 @@
 
 namespace sky {
 
-class Button;
 class GameObject;
+class Selectable;
 
 /// One pointer the UI follows: down now, or released during this frame.
 struct PointerRecord {
@@ -72,10 +72,10 @@ public:
     /// Presses and releases at a screen position as a finger would; false when nothing there
     /// takes the press (an immediate-mode button there sees it in the next frame).
     static bool clickAt(Vector2 screenPos);
-    /// Clicks the control; refused (false) when it is hidden, inactive, not interactable or
-    /// locked or made click-through by a CanvasGroup.
-    static bool click(Button& button);
-    /// As `click` for any object with a Button, a Toggle or a pointer handler.
+    /// Clicks the control (a Button, a Toggle, ...); refused (false) when it is hidden, inactive,
+    /// not interactable, or locked or made click-through by a CanvasGroup.
+    static bool click(Selectable& control);
+    /// As `click` for any object with a control or a pointer handler.
     static bool click(GameObject& obj);
 
     // ---- drawing and state -------------------------------------------------------------

@@ -68,8 +68,9 @@ bool isTargetComponent(Component* c) {
 GameObject* hitNode(GameObject& obj, const UIFrame& parent, bool root, Vector2 p, const Rect& clip,
                     const Canvas& canvas) {
     if (!obj.activeSelf() || (!root && disabledCanvas(obj))) return nullptr;
+    // A group that lets rays through, or has faded its subtree out, takes no press.
     for (auto* g : obj.getComponents<CanvasGroup>())
-        if (g->enabled() && !g->blocksRaycasts) return nullptr;
+        if (g->enabled() && (!g->blocksRaycasts || g->alpha <= 0)) return nullptr;
     UIFrame f = root ? rootFrame(canvas) : childFrame(parent, obj);
     Rect sr = f.screenRect();
     Rect childClip = clippingList(obj) ? intersect(clip, sr) : clip;
