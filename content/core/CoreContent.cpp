@@ -1,7 +1,6 @@
 #include "content/core/CoreContent.h"
 
 #include "content/core/ClickSound.h"
-#include "content/core/StandInCar.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -35,5 +34,4 @@ sky::GameObject* makeThirdParty() {
 void registerCoreContent() {
     sky::Resources::registerPrefab(StartUp::kClicButton, makeClicButton);
     sky::Resources::registerPrefab(StartUp::kThirdParty, makeThirdParty);
-    registerStandInCars();
 }
