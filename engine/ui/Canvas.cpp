@@ -49,6 +49,12 @@ float Canvas::scaleFactor() const {
     return 1;
 }
 
+const CanvasGroup* CanvasGroup::on(const GameObject& obj) {
+    for (auto& c : obj.components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->isDestroyed()) return g;
+    return nullptr;
+}
+
 Rect Canvas::rootRect() const {
     float s = scaleFactor();
     return Rect(0, 0, float(Screen::width()) / s, float(Screen::height()) / s);

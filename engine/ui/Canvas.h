@@ -9,6 +9,8 @@
 
 namespace sky {
 
+class GameObject;
+
 enum class CanvasScaleMode {
     ConstantPixelSize,   // one reference pixel = `constantScale` screen pixels
     ScaleWithScreenSize, // fitted to the screen from the reference resolution
@@ -52,6 +54,9 @@ public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+    /// The enabled group on `obj` itself, or null (looked up without allocating).
+    static const CanvasGroup* on(const GameObject& obj);
 };
 
 } // namespace sky

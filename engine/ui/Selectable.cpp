@@ -7,15 +7,13 @@ namespace sky {
 
 bool groupsAllowInteraction(const GameObject& obj) {
     for (const Transform* t = &obj.transform(); t; t = t->parent())
-        for (auto* g : t->gameObject().getComponents<CanvasGroup>())
-            if (g->enabled() && !g->interactable) return false;
+        if (auto* g = CanvasGroup::on(t->gameObject()); g && !g->interactable) return false;
     return true;
 }
 
 bool groupsBlockRaycasts(const GameObject& obj) {
     for (const Transform* t = &obj.transform(); t; t = t->parent())
-        for (auto* g : t->gameObject().getComponents<CanvasGroup>())
-            if (g->enabled() && !g->blocksRaycasts) return false;
+        if (auto* g = CanvasGroup::on(t->gameObject()); g && !g->blocksRaycasts) return false;
     return true;
 }
 

@@ -258,8 +258,7 @@ bool UISystem::isVisible(const GameObject& obj) {
         const GameObject& g = t->gameObject();
         if (&g != &canvas->gameObject() && g.getComponent<Canvas>() && !g.getComponent<Canvas>()->enabled())
             return false;
-        for (auto* grp : g.getComponents<CanvasGroup>())
-            if (grp->enabled() && grp->alpha <= 0) return false;
+        if (auto* grp = CanvasGroup::on(g); grp && grp->alpha <= 0) return false;
         if (&g == &canvas->gameObject()) break;
     }
     Rect r = f.screenRect();

@@ -69,8 +69,7 @@ GameObject* hitNode(GameObject& obj, const UIFrame& parent, bool root, Vector2 p
                     const Canvas& canvas) {
     if (!obj.activeSelf() || (!root && disabledCanvas(obj))) return nullptr;
     // A group that lets rays through, or has faded its subtree out, takes no press.
-    for (auto* g : obj.getComponents<CanvasGroup>())
-        if (g->enabled() && (!g->blocksRaycasts || g->alpha <= 0)) return nullptr;
+    if (auto* g = CanvasGroup::on(obj); g && (!g->blocksRaycasts || g->alpha <= 0)) return nullptr;
     UIFrame f = root ? rootFrame(canvas) : childFrame(parent, obj);
     Rect sr = f.screenRect();
     Rect childClip = clippingList(obj) ? intersect(clip, sr) : clip;
@@ -86,8 +85,7 @@ GameObject* hitNode(GameObject& obj, const UIFrame& parent, bool root, Vector2 p
 void drawNode(GameObject& obj, const UIFrame& parent, bool root, float alpha, const Canvas& canvas,
               float canvasScale, Rect clip, bool clipping) {
     if (!obj.activeSelf() || (!root && disabledCanvas(obj))) return;
-    for (auto* g : obj.getComponents<CanvasGroup>())
-        if (g->enabled()) alpha *= Mathf::clamp01(g->alpha);
+    if (auto* g = CanvasGroup::on(obj)) alpha *= Mathf::clamp01(g->alpha);
     UIFrame f = root ? rootFrame(canvas) : childFrame(parent, obj);
     if (alpha > 0) {
         UIDrawContext ctx{f, alpha, canvasScale, &ts().scratch};
@@ -145,7 +143,7 @@ void drawScreenTextures() {
     list.clear();
     for (ScreenTexture* s : ScreenTexture::all())
         if (s->isShown()) list.push_back(s);
-    std::stable_sort(list.begin(), list.end(), [](const ScreenTexture* a, const ScreenTexture* b) {
+    std::sort(list.begin(), list.end(), [](const ScreenTexture* a, const ScreenTexture* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->enableSerial() < b->enableSerial();
     });
     auto& v = ts().scratch;
