@@ -206,9 +206,11 @@ void MissionKrank::update() {
             if (car) car->SetNosSpeed(false);
         }
         if (ui) ui->SetNosFill(Nos);
-    } else if (Nos < 1 && car && car->isGrounded()) {
+    } else if (!noNos && Nos < 1 && car && car->isGrounded()) {
+        // No refill at all in a no-nitro section: a gauge refilled for one frame would let a
+        // held nitro command engage for that frame.
         Nos = std::min(1.0f, Nos + dt * SpeedRecoveryNos);
-        if (ui) ui->SetNosFill(noNos ? 0.0f : Nos);
+        if (ui) ui->SetNosFill(Nos);
     }
     currentTime += dt;
     if (ui) ui->SetTime(currentTime);
