@@ -175,6 +175,14 @@ void WorldImpl::rebuildBody(BodyRec& b) {
         r->child = int(i);
         b.compound->addChildShape(toBt(r->localPos - b.com, r->localRot), r->shape.get());
     }
+    // Bullet sweeps only convex shapes for continuous collision, so a lone centred collider is
+    // used as it stands rather than wrapped in the compound.
+    btCollisionShape* use = b.compound.get();
+    if (b.children.size() == 1) {
+        ColliderRec* r = b.children[0];
+        if ((r->localPos - b.com).sqrMagnitude() < 1e-12f && std::fabs(r->localRot.w) > 1.0f - 1e-7f) use = r->shape.get();
+    }
+    b.bt->setCollisionShape(use);
     updateInfo(b);
     applyBodySettings(b);
     const Transform& t = b.object->transform();
@@ -249,7 +257,7 @@ void WorldImpl::applyBodySettings(BodyRec& b) {
                                       f(RigidbodyConstraints::FreezeRotationZ)));
         if (b.rb->collisionDetectionMode() != CollisionDetectionMode::Discrete && !b.children.empty()) {
             btVector3 mn, mx;
-            b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+            bt.getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
             btVector3 e = (mx - mn) * 0.5f;
             float smallest = std::max(0.01f, float(std::min(e.x(), std::min(e.y(), e.z()))));
             bt.setCcdMotionThreshold(smallest * 0.5f);

@@ -100,8 +100,12 @@ void WorldImpl::syncIn() {
             Quaternion oldRot = r.localRot;
             computeLocalPose(r, *r.body);
             if (Vector3::distance(oldPos, r.localPos) > 1e-5f || !sameRot(oldRot, r.localRot)) {
-                r.body->compound->updateChildTransform(r.child, toBt(r.localPos - r.body->com, r.localRot), true);
-                world.updateSingleAabb(r.body->bt.get());
+                if (r.body->bt->getCollisionShape() != r.body->compound.get()) {
+                    bodyChanged(r.body); // a lone collider moved off centre: back into a compound
+                } else {
+                    r.body->compound->updateChildTransform(r.child, toBt(r.localPos - r.body->com, r.localRot), true);
+                    world.updateSingleAabb(r.body->bt.get());
+                }
             }
         } else if (r.soloInWorld) {
             placeMoving(*r.solo, toBt(t.position(), t.rotation()), r.info.moving, !r.info.moving);

@@ -223,8 +223,23 @@ void WorldImpl::jointChanged(Joint* j) {
 void WorldImpl::flush() {
     if (!structureDirty) return;
     structureDirty = false;
+    // An emptied world starts from Bullet's initial state again (proxy ids, broadphase trees), so
+    // a scene loaded twice plays out the same both times.
+    if (world.getNumCollisionObjects() == 0 && world.getNumConstraints() == 0) {
+        broadphase.resetPool(&dispatcher);
+        solver.reset();
+    }
     for (auto& r : colliders)
         if (!r->dead && r->needsHome) rehome(*r);
+    // Take every changed body apart first: a collider moving between two bodies must not have its
+    // shape rebuilt while the old body still holds it.
+    for (auto& b : bodies) {
+        if (b->dead || !b->dirty) continue;
+        if (b->inWorld) world.removeRigidBody(b->bt.get());
+        b->inWorld = false;
+        while (b->compound->getNumChildShapes() > 0) b->compound->removeChildShapeByIndex(b->compound->getNumChildShapes() - 1);
+        b->bt->setCollisionShape(b->compound.get());
+    }
     for (auto& b : bodies)
         if (!b->dead && b->dirty) rebuildBody(*b);
     for (auto& r : colliders)

@@ -10,8 +10,7 @@ namespace {
 // The Bullet body behind a registered Rigidbody, built now if it is still pending.
 btRigidBody* live(BodyRec* rec) {
     if (!rec) return nullptr;
-    if (!rec->inWorld)
-        if (WorldImpl* w = currentImpl()) w->flush();
+    if (WorldImpl* w = currentImpl(); w && w->structureDirty) w->flush();
     return rec->inWorld ? rec->bt.get() : nullptr;
 }
 
