@@ -1,0 +1,95 @@
+#include "game/controls/ControlManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "game/controls/ControlTargets.h"
+#include "game/controls/GuiPadHorizontale.h"
+#include "game/controls/GuiSteerWheel.h"
+#include "game/controls/InputClavier.h"
+#include "game/controls/InputTactil.h"
+#include "game/controls/PlayerMove.h"
+#include "game/core/Config.h"
+
+ControlTargets& ControlManager::t() const { return targets ? *targets : ControlTargets::game(); }
+
+bool ControlManager::usesTouch() { return forceTouch || sky::Application::isMobilePlatform(); }
+
+void ControlManager::awake() {
+    Config::PauseBecauseInterstitial = false;
+    if (!Config::muteAll) sky::AudioListener::pause = false;
+    if (auto* menu = sky::GameObject::find("CanvasMenu")) menu->setActive(false);
+}
+
+void ControlManager::start() {
+    if (usesTouch()) {
+        if (forceTouch) sky::Input::setMouseAsTouch(true);
+        inTactil = gameObject().getComponent<InputTactil>();
+        if (auto* m = inTactil.get()) {
+            if (!m->targets) m->targets = targets;
+            m->StartMe();
+        }
+    } else {
+        inClavier = gameObject().getComponent<InputClavier>();
+        if (auto* m = inClavier.get()) {
+            if (!m->targets) m->targets = targets;
+            m->StartMe();
+        }
+    }
+    playerMove = gameObject().getComponent<PlayerMove>();
+    if (auto* pm = playerMove.get()) {
+        if (!pm->targets) pm->targets = targets;
+        pm->StartMe();
+    }
+    pauseMenu = sky::GameObject::find("PauseBox");
+    hideUnusedSteering();
+}
+
+void ControlManager::hideUnusedSteering() {
+    // The throttle pad is always shown; only the steering the PadMode does not use goes.
+    PadSet pads = t().pads ? t().pads() : PadSet{};
+    if (Config::PadMode != 1)
+        if (auto* p = pads.padRightPad.get()) p->gameObject().setActive(false);
+    if (Config::PadMode != 2)
+        if (auto* p = pads.padSteerPad.get()) p->gameObject().setActive(false);
+}
+
+void ControlManager::update() {
+    auto* pm = playerMove.get();
+    auto* all = Config::AllControl.get();
+    if (pm && all && all->activeInHierarchy()) {
+        if (auto* m = inTactil.get()) m->UpdateMe(*pm);
+        else if (auto* k = inClavier.get()) k->UpdateMe(*pm);
+    }
+    if (sky::Input::getKeyDown(sky::Key::Escape)) onBackKey();
+}
+
+void ControlManager::onBackKey() {
+    switch (Config::Step) {
+    case Config::stepFin:
+    case Config::stepFinFailed:
+    case Config::stepWinMission: return; // the end screens have their own buttons
+    case Config::stepLoadingMission:
+        if (t().OnClickGoMenu) t().OnClickGoMenu();
+        return;
+    case Config::stepPauseLowFps:
+        if (auto* fps = sky::GameObject::find("Fps"); fps && t().onClick_FpsNo) t().onClick_FpsNo(*fps);
+        return;
+    default:
+        if (auto* box = pauseMenu.get(); box && t().askForPause) t().askForPause(*box);
+        return;
+    }
+}
+
+void ControlManager::onApplicationPause(bool isPause) {
+    auto* box = pauseMenu.get();
+    if (isPause && Config::Step != Config::stepPause && box && !Config::PauseBecauseInterstitial &&
+        Config::Step != Config::stepPauseLowFps) {
+        if (t().askForPause) t().askForPause(*box);
+        Config::PauseBecauseInterstitial = false;
+        return;
+    }
+    if (Config::Step == Config::stepPause) sky::AudioListener::pause = true;
+    Config::PauseBecauseInterstitial = false;
+}

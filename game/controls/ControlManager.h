@@ -1,0 +1,41 @@
+#pragma once
+// Runs the player's controls in the game scene: picks the input method once (touch on phones,
+// or with `forceTouch`; keyboard and mouse elsewhere), drives it each frame while the on-screen
+// controls are up, and sends the back key and the application pause to the screen that should
+// answer them. Sits on the "ControlManager" object with PlayerMove and both input methods.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+class InputClavier;
+class InputTactil;
+class PlayerMove;
+struct ControlTargets;
+
+namespace sky {
+class GameObject;
+}
+
+class ControlManager : public sky::Component {
+public:
+    /// Desktop `--touch`: use the touch method with the mouse as a finger (app/ sets it).
+    static inline bool forceTouch = false;
+
+    sky::Ref<InputClavier> inClavier;
+    sky::Ref<InputTactil> inTactil;
+    sky::Ref<PlayerMove> playerMove;
+    sky::Ref<sky::GameObject> pauseMenu; // the "PauseBox" object with the pause screen
+    ControlTargets* targets = nullptr;   // null: the game's
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onApplicationPause(bool isPause) override;
+
+    /// True when this platform plays with the touch method.
+    static bool usesTouch();
+
+private:
+    ControlTargets& t() const;
+    void onBackKey();
+    void hideUnusedSteering();
+};
