@@ -123,6 +123,10 @@ void RenderSystem::render() {
     }
 }
 
+void RenderSystem::finish() {
+    if (gl_) gl::Finish();
+}
+
 bool RenderSystem::readFrame(Texture2D& out) {
     if (!gl_ || !haveFrame_) {
         LOG_WARN("render: no frame to read (" << backendName(backend_) << " renderer)");

@@ -64,6 +64,9 @@ public:
     void setSize(int w, int h);
     void setFullscreen(bool on);
 
+    /// Waits until the GPU has finished the submitted work (benchmarks, timing).
+    void finish();
+
     const RenderStats& stats() const { return stats_; }
 
     // Used by RenderTexture.
