@@ -87,6 +87,7 @@ bool WorldImpl::buildShape(ColliderRec& r) {
     r.shapeDirty = false;
     r.shape.reset();
     Collider& c = *r.collider;
+    r.layer = c.gameObject().layer();
     const Vector3 s = absScale(c.transform());
     switch (c.kind()) {
     case Collider::Kind::Box: {

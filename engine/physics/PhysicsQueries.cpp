@@ -10,9 +10,16 @@ using namespace phys;
 
 namespace {
 
+// A collider's own layer is read live, so a layer set this frame counts at once; a compound body's
+// layer set is refreshed each step.
+uint32_t liveBits(const ObjInfo& in) {
+    if (in.solo && !in.solo->dead) return 1u << in.solo->collider->gameObject().layer();
+    return in.layerBits;
+}
+
 bool queryable(const btCollisionObject* o, uint32_t mask) {
     ObjInfo* in = WorldImpl::info(o);
-    return in && !in->trigger && (in->layerBits & mask) != 0;
+    return in && !in->trigger && (liveBits(*in) & mask) != 0;
 }
 
 ColliderRec* queryRec(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shapeInfo, uint32_t mask) {
@@ -20,7 +27,7 @@ ColliderRec* queryRec(const btCollisionObject* o, const btCollisionWorld::LocalS
     if (!in) return nullptr;
     int child = in->body && shapeInfo ? shapeInfo->m_triangleIndex : 0;
     ColliderRec* r = WorldImpl::resolve(o, child);
-    if (!r || !(mask & (1u << r->layer)) || r->collider->isTrigger()) return nullptr;
+    if (!r || !(mask & (1u << r->collider->gameObject().layer())) || r->collider->isTrigger()) return nullptr;
     return r;
 }
 
@@ -141,7 +148,7 @@ struct OverlapCollect : btCollisionWorld::ContactResultCallback {
         if (!in) return 0;
         int child = in->body ? (first ? index0 : index1) : 0;
         ColliderRec* r = WorldImpl::resolve(o, child);
-        if (r && (mask & (1u << r->layer)) && !r->collider->isTrigger() &&
+        if (r && (mask & (1u << r->collider->gameObject().layer())) && !r->collider->isTrigger() &&
             std::find(found.begin(), found.end(), r) == found.end())
             found.push_back(r);
         return 0;
