@@ -1,7 +1,8 @@
 #include "app/App.h"
 
+#include "app/Automation.h"
+#include "app/GameHost.h"
 #include "app/Options.h"
-#include "content/Content.h"
 #include "engine/core/Core.h"
 
 #include <cstdio>
@@ -20,23 +21,35 @@ int run(const std::vector<std::string>& args) {
         std::fputs(helpText().c_str(), stdout);
         return 0;
     }
-    content::registerAll();
-    Engine engine;
-    Random::seed(12345);
+    GameHost host(opt);
     std::string scene = opt.scene.empty() ? "FreeFlight" : opt.scene;
-    if (!SceneManager::hasScene(scene)) {
-        std::fprintf(stderr, "skyrun: unknown scene '%s'. Scenes:", scene.c_str());
-        for (auto& n : SceneManager::sceneNames()) std::fprintf(stderr, " %s", n.c_str());
-        std::fprintf(stderr, "\n");
+    if (!host.start(scene, error)) {
+        std::fprintf(stderr, "skyrun: %s\n", error.c_str());
         return 2;
     }
-    SceneManager::loadScene(scene);
-    const float dt = 1.0f / 60.0f;
-    for (long f = 0; opt.frames < 0 || f < opt.frames; ++f) {
-        engine.runFrame(dt);
-        if (engine.quitRequested()) break;
+    if (opt.automation) {
+        AutomationDriver driver(host);
+        return driver.runStdio();
     }
-    return 0;
+    if (opt.autopilot) {
+        if (!host.setAutopilot(true, error)) {
+            std::fprintf(stderr, "skyrun: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    for (long f = 0; opt.frames < 0 || f < opt.frames; ++f) {
+        host.frame();
+        if (host.quitRequested()) break;
+        if (opt.autopilot && host.runFinished()) break;
+    }
+    if (!opt.screenshot.empty()) {
+        if (!host.screenshot(opt.screenshot, opt.width, opt.height, error)) {
+            std::fprintf(stderr, "skyrun: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "skyrun: screenshot saved to %s\n", opt.screenshot.c_str());
+    }
+    return opt.autopilot ? host.autopilotExitCode() : 0;
 }
 
 } // namespace sky::app

@@ -35,6 +35,10 @@ public:
     const Options& options() const { return options_; }
     /// Hands the driving to the autopilot (or back); false with a reason outside a run.
     bool setAutopilot(bool on, std::string& error);
+    /// With the autopilot on: the run ended (won, or lost with no respawn left to take).
+    bool runFinished() const;
+    /// 0 after a win, 1 otherwise.
+    int autopilotExitCode() const;
 
 private:
     struct Systems;

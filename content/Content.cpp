@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
 #include "content/core/CoreContent.h"
+#include "content/placeholder/GarageScene.h"
+#include "content/test/RenderTestScene.h"
 #include "content/test/TestScenes.h"
 
 namespace sky::content {
@@ -12,6 +14,8 @@ void registerAll() {
     // Order matters where a later registration replaces a stand-in under the same path.
     registerCoreContent();
     registerTestScenes();
+    registerGarageStandIn();
+    registerRenderTestScene();
 }
 
 } // namespace sky::content

@@ -1,0 +1,172 @@
+#include "app/GameHost.h"
+
+#include "content/Content.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Core.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+namespace sky::app {
+
+// Order matters: the frame loop calls systems in the order they are added, and the UI must
+// submit its batches before the renderer draws them.
+struct GameHost::Systems {
+    std::unique_ptr<InputSystem> input;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<Http> http;
+    std::unique_ptr<UISystem> ui;
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<RenderSystem> offscreen; // headless screenshots
+    bool pumpSdl = false; // a window with scripted input: keep the window responsive
+};
+
+namespace {
+bool haveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+RenderBackend chooseBackend(const Options& o) {
+    if (o.renderer == "window") return RenderBackend::Window;
+    if (o.renderer == "offscreen") return RenderBackend::Offscreen;
+    if (o.renderer == "null") return RenderBackend::Null;
+    bool wantWindow = o.automation ? o.window : !o.headless;
+    if (wantWindow && haveDisplay()) return RenderBackend::Window;
+    if (!o.screenshot.empty()) return RenderBackend::Offscreen;
+    return RenderBackend::Null;
+}
+} // namespace
+
+GameHost::GameHost(const Options& options) : options_(options), systems_(std::make_unique<Systems>()) {
+    Application::setCommandLine(options.raw);
+    if (!options.dataDir.empty()) Application::setPersistentDataPath(options.dataDir);
+    Preferences::open(Application::persistentDataPath());
+    content::registerAll();
+
+    engine_ = std::make_unique<Engine>();
+    Random::seed(20150101);
+
+    RenderConfig rc;
+    rc.backend = chooseBackend(options);
+    rc.width = options.width;
+    rc.height = options.height;
+    rc.fullscreen = options.fullscreen;
+    rc.screenshotWanted = !options.screenshot.empty();
+    bool headless = options.headless || (options.automation && !options.window);
+
+    auto& s = *systems_;
+    bool scriptedInput = headless || options.automation || rc.backend != RenderBackend::Window;
+    if (scriptedInput) {
+        s.input = std::make_unique<InputSystem>(std::make_unique<ScriptedInput>());
+        s.pumpSdl = rc.backend == RenderBackend::Window;
+    } else {
+        s.input = std::make_unique<InputSystem>(std::make_unique<SdlInput>());
+    }
+    Input::setMouseAsTouch(options.touch);
+    s.physics = std::make_unique<PhysicsWorld>();
+    bool sound = !headless && !options.mute;
+    s.audio = std::make_unique<AudioSystem>(sound ? AudioSystem::Backend::OpenAl : AudioSystem::Backend::Null);
+    if (options.mute) AudioListener::volume = 0.0f;
+    s.http = std::make_unique<Http>();
+    s.ui = std::make_unique<UISystem>();
+    s.render = std::make_unique<RenderSystem>(rc);
+    if (s.render->backend() == RenderBackend::Null) Screen::setSize(options.width, options.height);
+
+    engine_->addSystem(s.input.get());
+    engine_->addSystem(s.physics.get());
+    engine_->addSystem(s.audio.get());
+    engine_->addSystem(s.http.get());
+    engine_->addSystem(s.ui.get());
+    engine_->addSystem(s.render.get());
+}
+
+GameHost::~GameHost() {
+    Preferences::save();
+    // Scenes go before the systems their components talk to.
+    SceneManager::reset(true);
+    engine_.reset();
+    systems_.reset();
+    Preferences::close();
+}
+
+bool GameHost::start(const std::string& scene, std::string& error) {
+    if (!SceneManager::hasScene(scene)) {
+        error = "unknown scene '" + scene + "'. Scenes:";
+        for (auto& n : SceneManager::sceneNames()) error += " " + n;
+        return false;
+    }
+    SceneManager::loadScene(scene);
+    return true;
+}
+
+void GameHost::frame() {
+    if (systems_->pumpSdl) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) engine_->requestQuit();
+    }
+    engine_->runFrame(frameTime_);
+}
+
+bool GameHost::quitRequested() const { return engine_->quitRequested() || Input::quitRequested(); }
+
+ScriptedInput* GameHost::scripted() const {
+    return systems_->input ? systems_->input->backendAs<ScriptedInput>() : nullptr;
+}
+
+bool GameHost::screenshot(const std::string& file, int width, int height, std::string& error) {
+    RenderSystem* r = systems_->render.get();
+    if (!r->hasGpu()) {
+        // Headless runs draw nothing each frame; a picture gets its own off-screen renderer,
+        // kept out of the frame loop so the run stays fast.
+        if (!systems_->offscreen) {
+            RenderConfig rc;
+            rc.backend = RenderBackend::Offscreen;
+            rc.width = width;
+            rc.height = height;
+            systems_->offscreen = std::make_unique<RenderSystem>(rc);
+        }
+        r = systems_->offscreen.get();
+        if (!r->hasGpu()) {
+            error = "no off-screen renderer available (EGL surfaceless missing)";
+            return false;
+        }
+    }
+    int sw = Screen::width(), sh = Screen::height();
+    Screen::setSize(width, height);
+    Draw2D::clear();
+    UISystem::drawAll();
+    bool ok = r->renderToFile(file, width, height);
+    Draw2D::clear();
+    Screen::setSize(sw, sh);
+    if (!ok) error = "could not write the screenshot to '" + file + "'";
+    return ok;
+}
+
+bool GameHost::setAutopilot(bool on, std::string& error) {
+    (void)on;
+    error = "the autopilot needs the run's track, which this build does not have yet";
+    return false;
+}
+
+bool GameHost::runFinished() const { return false; }
+
+int GameHost::autopilotExitCode() const { return 1; }
+
+} // namespace sky::app
