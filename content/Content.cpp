@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/cars/CarContent.h"
+#include "content/controls/ControlsContent.h"
 #include "content/core/CoreContent.h"
 #include "content/placeholder/GarageScene.h"
 #include "content/test/RenderTestScene.h"
@@ -13,6 +15,8 @@ void registerAll() {
     done = true;
     // Order matters where a later registration replaces a stand-in under the same path.
     registerCoreContent();
+    registerCarContent();
+    registerControlsContent();
     registerTestScenes();
     registerGarageStandIn();
     registerRenderTestScene();
