@@ -34,7 +34,7 @@ bool Joint::connected() const {
 
 float HingeJoint::angle() const {
     if (!connected()) return 0;
-    return float(static_cast<btHingeConstraint*>(rec_->constraint.get())->getHingeAngle()) * Mathf::Rad2Deg;
+    return -float(static_cast<btHingeConstraint*>(rec_->constraint.get())->getHingeAngle()) * Mathf::Rad2Deg;
 }
 
 } // namespace sky

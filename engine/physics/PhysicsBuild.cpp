@@ -374,8 +374,9 @@ void WorldImpl::rebuildJoint(JointRec& j) {
     case Joint::Type::Hinge: {
         auto& h = static_cast<HingeJoint&>(J);
         auto c = std::make_unique<btHingeConstraint>(other, own, inB, inA);
-        if (h.useLimits) c->setLimit(h.limits.min * Mathf::Deg2Rad, h.limits.max * Mathf::Deg2Rad);
-        if (h.useMotor) c->enableAngularMotor(true, h.motor.targetVelocity * Mathf::Deg2Rad, h.motor.force * Time::fixedDeltaTime());
+        // Bullet measures the hinge angle the other way round from our rotations: flip signs.
+        if (h.useLimits) c->setLimit(-h.limits.max * Mathf::Deg2Rad, -h.limits.min * Mathf::Deg2Rad);
+        if (h.useMotor) c->enableAngularMotor(true, -h.motor.targetVelocity * Mathf::Deg2Rad, h.motor.force * Time::fixedDeltaTime());
         j.constraint = std::move(c);
         break;
     }

@@ -152,7 +152,7 @@ void WorldImpl::applyHingeSprings(float) {
         btRigidBody& A = c->getRigidBodyA();
         btRigidBody& B = c->getRigidBodyB();
         btVector3 axis = A.getWorldTransform().getBasis() * c->getAFrame().getBasis().getColumn(2);
-        float angle = float(c->getHingeAngle());
+        float angle = -float(c->getHingeAngle()); // our sign, see rebuildJoint
         float rel = float((B.getAngularVelocity() - A.getAngularVelocity()).dot(axis));
         float torque = h.spring.spring * (h.spring.targetPosition * Mathf::Deg2Rad - angle) - h.spring.damper * rel;
         B.applyTorque(axis * torque);

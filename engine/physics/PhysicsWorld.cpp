@@ -279,7 +279,10 @@ void PhysicsWorld::endFrame() {
     impl_->compact();
 }
 
-int PhysicsWorld::objectCount() const { return impl_->world.getNumCollisionObjects(); }
+int PhysicsWorld::objectCount() const {
+    impl_->flush();
+    return impl_->world.getNumCollisionObjects();
+}
 
 int PhysicsWorld::contactPairCount() const { return int(impl_->prevPairs.size()); }
 
