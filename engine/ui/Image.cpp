@@ -82,20 +82,21 @@ void appendRadial(const Rect& r, const UvRect& uv, float amount, int origin, boo
         float u = uv.u0 + (n.x + 1) * 0.5f * (uv.u1 - uv.u0), v = uv.v0 + (n.y + 1) * 0.5f * (uv.v1 - uv.v0);
         out.push_back(Vertex2D{x, y, u, v, rgba});
     };
+    // One triangle per stretch of edge between the corners the sweep passes.
     static constexpr float corners[4] = {45, 135, 225, 315};
     float prev = 0;
     Vector2 prevPoint = pointAt(0);
-    for (int i = 0; i <= 4; ++i) {
-        float next = i < 4 ? std::min(corners[i], total) : total;
+    for (int i = 0; i <= 4 && prev < total; ++i) {
+        bool atCorner = i < 4 && corners[i] <= total;
+        float next = atCorner ? corners[i] : total;
         if (next <= prev) continue;
-        Vector2 p = i < 4 && next == corners[i] ? pointAt(corners[i]) : pointAt(next);
-        if (i < 4 && next == corners[i]) p = {std::round(p.x), std::round(p.y)}; // exact corners
+        Vector2 p = pointAt(next);
+        if (atCorner) p = {std::round(p.x), std::round(p.y)}; // exactly on the corner
         emit({0, 0});
         if (clockwise) { emit(p); emit(prevPoint); } // counter-clockwise triangles either way
         else { emit(prevPoint); emit(p); }
         prev = next;
         prevPoint = p;
-        if (next >= total) break;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace sky {
 namespace {
@@ -63,6 +65,51 @@ TEST_F(UIPointerInput, PointerOverElementBelongsToTheUi) {
     in.setMousePosition(500, 20);
     frame();
     EXPECT_FALSE(UISystem::isPointerOverElement());
+}
+
+/// Notes in its update what the UI made of this frame's press.
+class Watcher : public Component {
+public:
+    bool* pressed = nullptr;
+    std::vector<std::string>* log = nullptr;
+    void update() override {
+        if (Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began)
+            log->push_back(std::string(*pressed ? "pressed" : "not pressed") +
+                           (UISystem::isPointerOverElement(0) ? ", over UI" : ", over game"));
+    }
+};
+
+TEST_F(UIPointerInput, UpdatesOfTheFrameSeeTheUiPressAlready) {
+    InputSystem input;
+    UISystem ui;
+    engine->addSystem(&input);
+    engine->addSystem(&ui);
+    auto& in = *input.backendAs<ScriptedInput>();
+    auto* c = canvas();
+    auto* pad = GameObject::create("Item", &c->transform());
+    pad->addComponent<UIRect>()->place({0, 0}, {100, 100}, {100, 100});
+    bool pressed = false;
+    int clicks = 0;
+    auto* img = pad->addComponent<Image>();
+    img->pointerDown = [&](const PointerEvent&) { pressed = true; };
+    img->pointerClick = [&](const PointerEvent& e) { clicks += e.pointerId == 0 ? 1 : 0; };
+    std::vector<std::string> log;
+    auto* w = GameObject::create("Watcher")->addComponent<Watcher>();
+    w->pressed = &pressed;
+    w->log = &log;
+
+    in.touch(0, 150, 150, TouchPhase::Began);
+    engine->runFrame(1.0f / 60);
+    in.touch(0, 150, 150, TouchPhase::Ended);
+    engine->runFrame(1.0f / 60);
+    in.touch(0, 600, 400, TouchPhase::Began);
+    engine->runFrame(1.0f / 60);
+    in.touch(0, 600, 400, TouchPhase::Ended);
+    engine->runFrame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"pressed, over UI", "pressed, over game"}));
+    EXPECT_EQ(clicks, 1);
+    engine->removeSystem(&ui);
+    engine->removeSystem(&input);
 }
 
 } // namespace
