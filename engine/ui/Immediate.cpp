@@ -54,11 +54,22 @@ struct ImmediateState {
     std::vector<std::unique_ptr<LabelEntry>> labels;
     std::vector<Vertex2D> scratch;
     long frame = 1;
+    bool frameEnded = false; // cmds belong to a finished frame: kept for a late redraw (screenshots)
 };
 
 ImmediateState& st() {
     static ImmediateState s;
     return s;
+}
+
+/// The commands of a finished frame give way to the first call of the next one.
+std::vector<Cmd>& commands() {
+    auto& s = st();
+    if (s.frameEnded) {
+        s.cmds.clear();
+        s.frameEnded = false;
+    }
+    return s.cmds;
 }
 
 LabelEntry* labelEntry(const Rect& r, std::string_view text, const GuiStyle& style) {
@@ -95,7 +106,7 @@ LabelEntry* labelEntry(const Rect& r, std::string_view text, const GuiStyle& sty
 }
 
 void pushQuad(const Rect& r, const Texture2D* tex, Color c) {
-    st().cmds.push_back(Cmd{CmdKind::Quad, r, tex, c, 0, {}, nullptr});
+    commands().push_back(Cmd{CmdKind::Quad, r, tex, c, 0, {}, nullptr});
 }
 
 } // namespace
@@ -120,7 +131,7 @@ bool UIImmediate::button(const Rect& rect, std::string_view text, const GuiStyle
 
 void UIImmediate::label(const Rect& rect, std::string_view text, const GuiStyle& style) {
     if (text.empty()) return;
-    st().cmds.push_back(Cmd{CmdKind::Label, rect, nullptr, Color::white(), 0, {}, labelEntry(rect, text, style)});
+    commands().push_back(Cmd{CmdKind::Label, rect, nullptr, Color::white(), 0, {}, labelEntry(rect, text, style)});
 }
 
 void UIImmediate::drawTexture(const Rect& rect, const Texture2D* texture, Color color) {
@@ -129,7 +140,7 @@ void UIImmediate::drawTexture(const Rect& rect, const Texture2D* texture, Color 
 
 void UIImmediate::drawTextureRotated(const Rect& rect, const Texture2D* texture, float angleDeg, Vector2 pivot,
                                      Color color) {
-    st().cmds.push_back(Cmd{CmdKind::Rotated, rect, texture, color, angleDeg, pivot, nullptr});
+    commands().push_back(Cmd{CmdKind::Rotated, rect, texture, color, angleDeg, pivot, nullptr});
 }
 
 Rect UIImmediate::fromTopLeft(const Rect& r) {
@@ -149,6 +160,7 @@ void UIImmediate::queueClick(Vector2 pos) { st().queuedClicks.push_back(pos); }
 
 void UIImmediate::beginFrame() {
     auto& s = st();
+    commands();
     s.activeClicks.swap(s.queuedClicks);
     s.queuedClicks.clear();
 }
@@ -199,7 +211,7 @@ void UIImmediate::render() {
 
 void UIImmediate::endFrame() {
     auto& s = st();
-    s.cmds.clear();
+    s.frameEnded = true;
     s.previousButtons.swap(s.buttons);
     s.buttons.clear();
     s.activeClicks.clear();
@@ -225,6 +237,6 @@ void UIImmediate::reset() {
     s.labels.clear();
 }
 
-size_t UIImmediate::commandCount() { return st().cmds.size(); }
+size_t UIImmediate::commandCount() { return st().frameEnded ? 0 : st().cmds.size(); }
 
 } // namespace sky

@@ -1,7 +1,7 @@
 #pragma once
 // The immediate-mode layer: game code calls these during its update each frame it wants something
-// shown; the calls are drawn after every canvas, in call order, and forgotten at the end of the
-// frame. Rectangles and pivots are screen pixels with the origin at the bottom left (convert
+// shown; the calls are drawn after every canvas, in call order, and replaced by the next frame's
+// (a screenshot taken between frames still shows them). Rectangles and pivots are screen pixels with the origin at the bottom left (convert
 // top-left rectangles with `fromTopLeft`). Its buttons take a press before any canvas does.
 //
 //   if (UIImmediate::button({10, 10, 120, 40}, "重试")) retry();
@@ -52,7 +52,8 @@ public:
     static void beginFrame();
     /// Submits this frame's calls to Draw2D.
     static void render();
-    /// Forgets this frame's calls (their button rectangles stay for one more frame).
+    /// Ends the frame: its calls give way to the next frame's first call (button rectangles stay
+    /// for one more frame).
     static void endFrame();
     static void reset();
     static size_t commandCount();

@@ -61,6 +61,10 @@ TEST_F(UIDraw, RotatedImmediateTextureTurnsClockwise) {
     UIImmediate::endFrame();
     Draw2D::clear();
     UISystem::drawAll();
+    EXPECT_EQ(Draw2D::batchCount(), 1u) << "a redraw between frames (a screenshot) still shows them";
+    UIImmediate::beginFrame();
+    Draw2D::clear();
+    UISystem::drawAll();
     EXPECT_EQ(Draw2D::batchCount(), 0u) << "immediate calls last one frame";
 }
 
