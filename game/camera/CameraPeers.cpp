@@ -1,0 +1,68 @@
+#include "game/camera/CameraPeers.h"
+
+#include "engine/core/GameObject.h"
+#include "game/controls/ControlLayout.h"
+#include "game/core/Config.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/CarPhysics.h"
+
+namespace camera_detail {
+sky::Transform* findDeep(sky::Transform& root, std::string_view name) {
+    if (root.gameObject().name() == name) return &root;
+    for (sky::Transform* ch : root.children())
+        if (sky::Transform* t = findDeep(*ch, name)) return t;
+    return nullptr;
+}
+} // namespace camera_detail
+
+namespace {
+
+// The character and the control layout have no header of their own in every build, so they are
+// reached by their operations' names; the car is called directly.
+class ScenePeers final : public CameraPeers {
+public:
+    sky::Transform* car() override {
+        CarPhysics* c = Config::MyPlayer.get();
+        return c ? &c->transform() : nullptr;
+    }
+    void carInputReset(bool turn) override {
+        if (CarPhysics* c = Config::MyPlayer.get(); c && c->vehicleController) c->InputReset(turn);
+    }
+    void carActiveCollider(bool yes) override {
+        if (CarPhysics* c = Config::MyPlayer.get()) c->ActiveCollider(yes);
+    }
+    void carStartEngine(bool start) override {
+        if (CarPhysics* c = Config::MyPlayer.get(); c && c->vehicleController) c->InputStartEngine(start);
+    }
+    void carReleaseHandbrake() override {
+        if (CarPhysics* c = Config::MyPlayer.get(); c && c->vehicleController)
+            c->vehicleController->handbrakeInput = 0.0f;
+    }
+
+    sky::Transform* character() override {
+        sky::GameObject* g = Config::MyCharacterGO.get();
+        return g ? &g->transform() : nullptr;
+    }
+    sky::Transform* ragdollHips() override {
+        sky::GameObject* g = Config::MyCharacterGO.get();
+        return g ? camera_detail::findDeep(g->transform(), "Hips") : nullptr;
+    }
+    void characterInputChangeControl(bool active) override {
+        if (sky::GameObject* g = Config::MyCharacterGO.get()) g->sendMessage("InputChangeControl", active ? 1 : 0);
+    }
+
+    void guiChangeControl() override {
+        // ManageGUI sits on "ControlManager"; until it answers there, the control layout that
+        // stands in for it is called directly.
+        if (sky::GameObject* m = sky::GameObject::find("ControlManager"))
+            if (m->sendMessage("ChangeControl") > 0) return;
+        if (auto* layout = sky::GameObject::findObjectOfType<ControlLayout>(true)) layout->ChangeControl();
+    }
+};
+
+} // namespace
+
+CameraPeers& CameraPeers::scene() {
+    static ScenePeers peers;
+    return peers;
+}
