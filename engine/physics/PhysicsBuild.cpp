@@ -161,6 +161,7 @@ void WorldImpl::rebuildBody(BodyRec& b) {
     Vector3 centroid{};
     for (ColliderRec* r : b.members) {
         if (r->body != &b || r->dead) continue;
+        if (b.fixed) r->shapeDirty = true; // refresh() re-reads sizes and layers of the pieces
         if ((r->shapeDirty || !r->shape) && !buildShape(*r)) continue;
         computeLocalPose(*r, b);
         r->version = r->collider->transform().version();

@@ -146,7 +146,11 @@ struct WorldImpl {
     Vector3 appliedGravity{0, -9.81f, 0};
 
     std::vector<BodyRec*> writeOrder;
-    std::vector<PointRec> points;
+    std::vector<ColliderRec*> watched; // colliders syncIn looks at (not StaticBody pieces)
+    bool watchedDirty = true;
+    struct PointKey { uint64_t pair; uint32_t seq; };
+    std::vector<PointKey> pointOrder;
+    std::vector<PointRec> points, sortedPoints;
     std::vector<PairState> prevPairs, curPairs;
     struct Event { int kind; PairState pair; }; // kind: 0 enter, 1 stay, 2 exit
     std::vector<Event> events;

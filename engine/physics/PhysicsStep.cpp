@@ -65,7 +65,15 @@ void WorldImpl::syncIn() {
         placeMoving(*b.bt, x, b.kinematic(), !b.rb);
         if (!b.rb) world.updateSingleAabb(b.bt.get());
     }
-    for (auto& rp : colliders) {
+    if (watchedDirty) {
+        // A StaticBody's pieces are fixed by contract (StaticBody::refresh after editing them):
+        // leaving them out keeps a 2,000-piece track off this loop.
+        watchedDirty = false;
+        watched.clear();
+        for (auto& rp : colliders)
+            if (!rp->dead && !(rp->owner && rp->owner->fixed)) watched.push_back(rp.get());
+    }
+    for (ColliderRec* rp : watched) {
         ColliderRec& r = *rp;
         if (r.dead) continue;
         GameObject& go = r.collider->gameObject();
@@ -198,11 +206,15 @@ void WorldImpl::gatherContacts() {
             points.push_back(pr);
         }
     }
-    std::sort(points.begin(), points.end(), [](const PointRec& a, const PointRec& b) {
-        if (a.lo != b.lo) return a.lo < b.lo;
-        if (a.hi != b.hi) return a.hi < b.hi;
-        return a.seq < b.seq;
+    // Sort small keys, then lay the points out in that order (pair by pair, in manifold order).
+    pointOrder.clear();
+    for (const PointRec& pr : points) pointOrder.push_back({uint64_t(pr.lo) << 32 | pr.hi, uint32_t(pr.seq)});
+    std::sort(pointOrder.begin(), pointOrder.end(), [](const PointKey& a, const PointKey& b) {
+        return a.pair != b.pair ? a.pair < b.pair : a.seq < b.seq;
     });
+    sortedPoints.clear();
+    for (const PointKey& k : pointOrder) sortedPoints.push_back(points[k.seq]);
+    std::swap(points, sortedPoints);
     curPairs.clear();
     for (int i = 0; i < int(points.size()); ++i) {
         const PointRec& pr = points[size_t(i)];

@@ -71,6 +71,9 @@ WorldImpl::WorldImpl() {
     gCompoundChildShapePairCallback = childShapesCollide;
     gCompoundCompoundChildShapePairCallback = childShapesCollide;
     points.reserve(512);
+    pointOrder.reserve(512);
+    sortedPoints.reserve(512);
+    watched.reserve(256);
     prevPairs.reserve(256);
     curPairs.reserve(256);
     events.reserve(256);
@@ -246,11 +249,13 @@ void WorldImpl::flush() {
         if (!r->dead && r->soloDirty) rebuildSolo(*r);
     for (auto& j : joints)
         if (!j->dead && j->dirty) rebuildJoint(*j);
+    watchedDirty = true;
 }
 
 void WorldImpl::compact() {
     if (!anyDead) return;
     anyDead = false;
+    watchedDirty = true;
     auto deadPair = [](const PairState& p) { return p.a->dead || p.b->dead; };
     prevPairs.erase(std::remove_if(prevPairs.begin(), prevPairs.end(), deadPair), prevPairs.end());
     colliders.erase(std::remove_if(colliders.begin(), colliders.end(), [](auto& r) { return r->dead; }), colliders.end());

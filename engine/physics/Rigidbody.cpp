@@ -256,6 +256,10 @@ void StaticBody::onEnable() {
     if (WorldImpl* w = currentImpl()) w->addBody(&gameObject(), nullptr, this);
 }
 
+void StaticBody::refresh() {
+    if (WorldImpl* w = currentImpl()) w->bodyChanged(rec_);
+}
+
 void StaticBody::onDisable() {
     if (!rec_) return;
     if (WorldImpl* w = currentImpl()) w->removeBody(rec_);

@@ -94,10 +94,13 @@ private:
 };
 
 /// Gathers every collider below it into one fixed body: a track of thousands of pieces costs the
-/// broadphase one entry instead of thousands.
+/// broadphase one entry instead of thousands. The pieces are read when the body is built; after
+/// moving, resizing or re-layering one of them, call refresh(). Adding or removing pieces (and
+/// moving the StaticBody's own object) needs nothing.
 class StaticBody : public Component {
 public:
     ~StaticBody() override;
+    void refresh();
     void onEnable() override;
     void onDisable() override;
 
