@@ -2,6 +2,7 @@
 // a check of the real Debian CJK font where it is installed.
 #include "UITestSupport.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
@@ -118,6 +119,9 @@ TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
 
 TEST(TextLayout, FontWithoutFacesStillMeasures) {
     Font empty;
+    Log::clearCaptured();
+    EXPECT_FALSE(empty.addFace("/nonexistent/font.ttc"));
+    EXPECT_TRUE(Log::contains("cannot read font /nonexistent/font.ttc"));
     Laid l = lay(empty, "ab时间", 500);
     ASSERT_EQ(l.layout.lines.size(), 1u);
     EXPECT_FLOAT_EQ(l.layout.lines[0].width, 10 + 10 + 20 + 20);

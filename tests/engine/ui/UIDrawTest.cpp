@@ -5,6 +5,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "engine/ui/ScreenTexture.h"
+#include "engine/ui/ScrollList.h"
 
 namespace sky::test {
 namespace {
@@ -48,6 +49,24 @@ TEST_F(UIDraw, OrderOfLayersAndHierarchyAndWhatIsSkipped) {
     const Vertex2D& corner = Draw2D::batches()[0].vertices[0];
     EXPECT_FLOAT_EQ(corner.x, 40);
     EXPECT_FLOAT_EQ(corner.y, 32);
+}
+
+TEST_F(UIDraw, ScrollListClipsItsContentWithAScissor) {
+    Screen::setSize(1600, 960); // canvas scale 2
+    auto* c = canvas();
+    auto* list = node(c, "List", Rect(100, 100, 200, 100));
+    list->addComponent<ScrollList>();
+    image(list, "Row", Rect(0, -50, 200, 300));
+    image(c, "After", Rect(0, 0, 10, 10));
+    UISystem::drawAll();
+    ASSERT_EQ(Draw2D::batchCount(), 2u);
+    const Draw2DBatch& clipped = Draw2D::batches()[0];
+    EXPECT_TRUE(clipped.scissor);
+    EXPECT_EQ(clipped.scissorX, 200);
+    EXPECT_EQ(clipped.scissorY, 200);
+    EXPECT_EQ(clipped.scissorW, 400);
+    EXPECT_EQ(clipped.scissorH, 200);
+    EXPECT_FALSE(Draw2D::batches()[1].scissor) << "the clip ends with the list";
 }
 
 TEST_F(UIDraw, RotatedImmediateTextureTurnsClockwise) {
