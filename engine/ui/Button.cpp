@@ -27,8 +27,13 @@ void Toggle::setIsOn(bool on, bool notify) {
     if (notify) onValueChanged.invoke(isOn_);
 }
 
+void Toggle::lateUpdate() {
+    Selectable::lateUpdate();
+    showGraphic();
+}
+
 void Toggle::showGraphic() {
-    if (Graphic* g = graphic.get()) g->setEnabled(isOn_);
+    if (Graphic* g = graphic.get(); g && g->enabled() != isOn_) g->setEnabled(isOn_);
 }
 
 void Toggle::onPointerClick(const PointerEvent& e) {

@@ -25,6 +25,8 @@ public:
     void setIsOn(bool on, bool notify = true);
 
     void awake() override;
+    /// Keeps the check mark in step when scene data binds it after creation.
+    void lateUpdate() override;
     void onPointerClick(const PointerEvent& e) override;
     bool press();
 
