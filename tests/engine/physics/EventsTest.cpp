@@ -166,3 +166,35 @@ TEST_F(PhysicsTest, DisabledColliderLeavesQuietlyAndEntersAgainWhenEnabled) {
     frames(1);
     EXPECT_EQ(log->count("tenter:Box"), 2);
 }
+
+TEST_F(PhysicsTest, TriggerOnAMovingBodyFollowsItAndReportsToTheBody) {
+    Physics::gravity = {};
+    GameObject* wall = box("Wall", {0, 0, 5}, {4, 4, 0.5f}, 0);
+    auto* wallLog = wall->addComponent<EventLog>();
+    GameObject* car = box("Car", {0, 0, 0});
+    auto* carLog = car->addComponent<EventLog>();
+    GameObject* sensor = GameObject::create("Sensor", &car->transform());
+    sensor->transform().setLocalPosition({0, 0, 2});
+    auto* s = sensor->addComponent<SphereCollider>();
+    s->setIsTrigger(true);
+    auto* sensorLog = sensor->addComponent<EventLog>();
+    rb(car)->setVelocity({0, 0, 2});
+    simulate(0.8f); // sensor front at 2.5 + 1.6 = 4.1: not yet at the wall (4.75)
+    EXPECT_EQ(sensorLog->enters, 0);
+    simulate(0.5f);
+    EXPECT_EQ(sensorLog->count("tenter:Wall"), 1);
+    EXPECT_EQ(carLog->count("tenter:Wall"), 1);
+    EXPECT_EQ(wallLog->count("tenter:Sensor"), 1);
+    EXPECT_EQ(s->attachedRigidbody(), rb(car));
+}
+
+TEST_F(PhysicsTest, ChangingAnObjectsLayerAppliesTheMatrixFromTheNextStep) {
+    Physics::ignoreLayerCollision(8, 9);
+    floor()->setLayer(9);
+    GameObject* b = box("Box", {0, 0.5f, 0});
+    simulate(0.5f);
+    EXPECT_NEAR(b->transform().position().y, 0.5f, 0.02f);
+    b->setLayer(8);
+    simulate(0.5f);
+    EXPECT_LT(b->transform().position().y, 0.0f);
+}

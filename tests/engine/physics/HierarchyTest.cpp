@@ -133,3 +133,18 @@ TEST_F(PhysicsTest, ShapeEditsAndTriggerSwitchesTakeEffectBeforeTheNextStep) {
     simulate(0.5f);
     EXPECT_LT(b->transform().position().y, 1.0f);
 }
+
+TEST_F(PhysicsTest, StaticBodyPiecesMoveOnRefresh) {
+    GameObject* track = GameObject::create("Track");
+    auto* body = track->addComponent<StaticBody>();
+    GameObject* piece = GameObject::create("Piece", &track->transform());
+    piece->addComponent<BoxCollider>();
+    EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10));
+    piece->transform().setLocalPosition({5, 0, 0});
+    body->refresh();
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10));
+    EXPECT_TRUE(Physics::raycast({5, 5, 0}, {0, -1, 0}, 10));
+    track->transform().setPosition({0, 0, 10}); // the whole body moves without a refresh
+    frames(1);
+    EXPECT_TRUE(Physics::raycast({5, 5, 10}, {0, -1, 0}, 10));
+}

@@ -107,3 +107,15 @@ TEST_F(PhysicsTest, FixedAndCharacterJointsHoldTheirBodies) {
     EXPECT_LT(Vector3::angle(legAxis, Vector3::up()), 25.0f); // swing stays within its cone
     EXPECT_NEAR(Vector3::distance(leg->transform().transformPoint({0, 0.4f, 0}), {0, 4.8f, 0}), 0.0f, 0.02f);
 }
+
+TEST_F(PhysicsTest, HingeSpringPullsTowardsItsTargetAngle) {
+    Physics::gravity = {};
+    Door d = hangBar("Lid", {0, 5, 0});
+    d.hinge->useSpring = true;
+    d.hinge->spring = {20, 2, 30};
+    d.hinge->refresh();
+    simulate(3);
+    EXPECT_NEAR(d.hinge->angle(), 30.0f, 2.0f);
+    // Positive angles turn the bar by our rotation sense about its axis (+x): the bottom goes -z.
+    EXPECT_LT(d.obj->transform().position().z, -0.1f);
+}

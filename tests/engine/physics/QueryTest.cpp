@@ -148,3 +148,22 @@ TEST_F(PhysicsTest, FloorOfMeshTrianglesHoldsBodies) {
     simulate(2);
     EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
 }
+
+TEST_F(PhysicsTest, MeshColliderOnADynamicBodyFollowsItForQueries) {
+    Physics::gravity = {};
+    GameObject* car = GameObject::create("Car");
+    car->addComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+    GameObject* shell = GameObject::create("Shell", &car->transform());
+    shell->transform().setLocalPosition({0, 1, 0});
+    auto* mc = shell->addComponent<MeshCollider>();
+    mc->setMesh(quad());
+    auto* body = car->addComponent<Rigidbody>();
+    body->setVelocity({5, 0, 0});
+    simulate(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({5.5f, 5, 0.5f}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, mc);
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_NEAR(hit.textureCoord.x, 0.75f, 0.02f);
+    EXPECT_NEAR(hit.textureCoord.y, 0.75f, 0.02f);
+}
