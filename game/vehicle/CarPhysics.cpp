@@ -281,7 +281,8 @@ void CarPhysics::onCollisionEnter(const sky::Collision& c) {
         return;
     }
     if (WaitUntilNextDestruct > 0.0f) return;
-    if (Speed * 3.6f < 0.75f * vehicleController->maximumBrideSpeedDefaultInit) return;
+    // A hair of tolerance: a speed of exactly 0.75 × the limit must pass despite the m/s rounding.
+    if (Speed * 3.6f < 0.75f * vehicleController->maximumBrideSpeedDefaultInit - 1e-3f) return;
     WaitUntilNextDestruct = TimeBwt2Destruct;
 
     const Vector3 at = c.contactCount > 0 ? c.contact(0).point : thisTransform->position();

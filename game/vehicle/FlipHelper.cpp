@@ -10,12 +10,9 @@ void FlipHelper::awake() {
 }
 
 void FlipHelper::update() {
-    if (Config::Step != Config::stepInGame) {
-        // Time outside play (pause, intro, end screens) must not count towards the flip.
-        m_LastTimeUp = sky::Time::time();
-        return;
-    }
-    if (thisTransform->up().y > 0.0f) {
+    if (Config::Step != Config::stepInGame) return;
+    // A car on its side has an up axis of y = 0 give or take rounding; that is not upright.
+    if (thisTransform->up().y > 1e-4f) {
         m_LastTimeUp = sky::Time::time();
         return;
     }
