@@ -23,7 +23,12 @@ void Joint::onDisable() {
 
 void Joint::reconnect() {
     if (!rec_) return;
-    if (WorldImpl* w = currentImpl()) w->jointChanged(this);
+    if (WorldImpl* w = currentImpl()) w->jointChanged(this, true);
+}
+
+void Joint::settingsChanged() {
+    if (!rec_) return;
+    if (WorldImpl* w = currentImpl()) w->jointChanged(this, false);
 }
 
 bool Joint::connected() const {

@@ -24,7 +24,7 @@ public:
     /// Lets the two joined bodies collide with each other (off by default).
     bool enableCollision() const { return enableCollision_; }
     void setEnableCollision(bool on) { enableCollision_ = on; reconnect(); }
-    /// Rebuilds the joint from the bodies' current poses.
+    /// Rebuilds the joint with the bodies' current poses as its rest pose.
     void reconnect();
     /// True while a Bullet constraint joins the bodies.
     bool connected() const;
@@ -37,6 +37,7 @@ public:
 
 protected:
     explicit Joint(Type t) : type_(t) {}
+    void settingsChanged();
     phys::JointRec* rec_ = nullptr;
 
 private:
@@ -62,8 +63,8 @@ public:
     JointSpring spring;
     bool useMotor = false;
     JointMotor motor;
-    /// Applies changed limits or motor settings (also done on reconnect).
-    void refresh() { reconnect(); }
+    /// Applies changed limits, spring or motor settings, keeping the rest pose.
+    void refresh() { settingsChanged(); }
     /// Angle of this body about the axis relative to the rest pose, degrees.
     float angle() const;
 };

@@ -330,6 +330,31 @@ void WorldImpl::dropJoint(JointRec& j) {
     j.a = j.b = nullptr;
 }
 
+namespace {
+// The joint frame in world space: hinges turn about its z, cone-twists twist about its x.
+btTransform jointFrame(const Joint& J, const Transform& t) {
+    Vector3 anchorW = t.transformPoint(J.anchor());
+    Vector3 axisW = t.transformDirection(J.axis()).normalized();
+    if (axisW.sqrMagnitude() < 0.5f) axisW = t.right();
+    Vector3 zAxis, xAxis, yAxis;
+    if (J.type() == Joint::Type::Character) {
+        xAxis = axisW;
+        Vector3 sw = t.transformDirection(static_cast<const CharacterJoint&>(J).swingAxis);
+        yAxis = Vector3::projectOnPlane(sw, xAxis).normalized();
+        if (yAxis.sqrMagnitude() < 0.5f) yAxis = Vector3::cross(xAxis, std::fabs(xAxis.y) < 0.9f ? Vector3::up() : Vector3::right()).normalized();
+        zAxis = Vector3::cross(xAxis, yAxis);
+    } else {
+        zAxis = axisW;
+        xAxis = Vector3::cross(std::fabs(zAxis.y) < 0.9f ? Vector3::up() : Vector3::right(), zAxis).normalized();
+        yAxis = Vector3::cross(zAxis, xAxis);
+    }
+    btTransform f;
+    f.setOrigin(toBt(anchorW));
+    f.setBasis(btMatrix3x3(xAxis.x, yAxis.x, zAxis.x, xAxis.y, yAxis.y, zAxis.y, xAxis.z, yAxis.z, zAxis.z));
+    return f;
+}
+} // namespace
+
 void WorldImpl::rebuildJoint(JointRec& j) {
     j.dirty = false;
     dropJoint(j);
@@ -347,27 +372,16 @@ void WorldImpl::rebuildJoint(JointRec& j) {
         if (!b || b->dead || !b->inWorld || b == a) return;
     }
     const Transform& t = J.transform();
-    Vector3 anchorW = t.transformPoint(J.anchor());
-    Vector3 axisW = t.transformDirection(J.axis()).normalized();
-    if (axisW.sqrMagnitude() < 0.5f) axisW = t.right();
-    // The joint frame: hinges turn about its z, cone-twists twist about its x.
-    Vector3 zAxis, xAxis, yAxis;
-    if (J.type() == Joint::Type::Character) {
-        xAxis = axisW;
-        Vector3 sw = t.transformDirection(static_cast<CharacterJoint&>(J).swingAxis);
-        yAxis = Vector3::projectOnPlane(sw, xAxis).normalized();
-        if (yAxis.sqrMagnitude() < 0.5f) yAxis = Vector3::cross(xAxis, std::fabs(xAxis.y) < 0.9f ? Vector3::up() : Vector3::right()).normalized();
-        zAxis = Vector3::cross(xAxis, yAxis);
-    } else {
-        zAxis = axisW;
-        xAxis = Vector3::cross(std::fabs(zAxis.y) < 0.9f ? Vector3::up() : Vector3::right(), zAxis).normalized();
-        yAxis = Vector3::cross(zAxis, xAxis);
+    auto objectPose = [](const Transform& x) { return toBt(x.position(), x.rotation()); };
+    auto comShift = [](const BodyRec& r) { return btTransform(btQuaternion::getIdentity(), toBt(-r.com)); };
+    if (!j.haveFrames) {
+        btTransform frameW = jointFrame(J, t);
+        j.inOwnObject = objectPose(t).inverse() * frameW;
+        j.inOtherObject = b ? objectPose(b->object->transform()).inverse() * frameW : frameW;
+        j.haveFrames = true;
     }
-    btTransform frameW;
-    frameW.setOrigin(toBt(anchorW));
-    frameW.setBasis(btMatrix3x3(xAxis.x, yAxis.x, zAxis.x, xAxis.y, yAxis.y, zAxis.y, xAxis.z, yAxis.z, zAxis.z));
-    btTransform inA = a->bt->getWorldTransform().inverse() * frameW;
-    btTransform inB = b ? b->bt->getWorldTransform().inverse() * frameW : frameW;
+    btTransform inA = comShift(*a) * j.inOwnObject;
+    btTransform inB = b ? comShift(*b) * j.inOtherObject : j.inOtherObject;
     btRigidBody& own = *a->bt;
     btRigidBody& other = b ? *b->bt : btTypedConstraint::getFixedBody();
     // The connected side is Bullet's body A so angles read as this body's turn about the axis.

@@ -98,6 +98,10 @@ struct JointRec {
     BodyRec* a = nullptr; // this object's body
     BodyRec* b = nullptr; // connected body, null for the world
     std::unique_ptr<btTypedConstraint> constraint;
+    // The joint frame in each object's space (not shifted by the centre of mass), taken when the
+    // joint is first connected, so rebuilding a body later keeps the joint's rest pose.
+    bool haveFrames = false;
+    btTransform inOwnObject, inOtherObject;
 };
 
 /// Collider pair in contact this step; lo has the smaller serial.
@@ -171,7 +175,7 @@ struct WorldImpl {
     void bodyChanged(BodyRec* b);
     void addJoint(Joint* j);
     void removeJoint(Joint* j);
-    void jointChanged(Joint* j);
+    void jointChanged(Joint* j, bool newRestPose);
     void flush();
     void compact();
 

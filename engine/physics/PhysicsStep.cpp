@@ -244,6 +244,10 @@ void WorldImpl::dispatchEvents() {
             if (!p.a->dead && !p.b->dead) events.push_back({2, p});
         } else if (i == prevPairs.size() || less(curPairs[j], prevPairs[i])) {
             events.push_back({0, curPairs[j++]});
+        } else if (prevPairs[i].trigger != curPairs[j].trigger) {
+            // A collider switched between trigger and solid: the old kind of contact ends.
+            events.push_back({2, prevPairs[i++]});
+            events.push_back({0, curPairs[j++]});
         } else {
             events.push_back({1, curPairs[j++]});
             ++i;

@@ -173,7 +173,11 @@ void WorldImpl::removeBody(BodyRec* b) {
     }
     if (b->fixed) b->fixed->rec_ = nullptr;
     for (auto& j : joints)
-        if (!j->dead && (j->a == b || j->b == b)) { dropJoint(*j); j->dirty = true; }
+        if (!j->dead && (j->a == b || j->b == b)) {
+            dropJoint(*j);
+            j->dirty = true;
+            j->haveFrames = false; // reconnects where things are then (to the world, if b is gone)
+        }
     if (b->inWorld) world.removeRigidBody(b->bt.get());
     b->inWorld = false;
     for (ColliderRec* r : b->members) {
@@ -217,9 +221,10 @@ void WorldImpl::removeJoint(Joint* j) {
     anyDead = true;
 }
 
-void WorldImpl::jointChanged(Joint* j) {
+void WorldImpl::jointChanged(Joint* j, bool newRestPose) {
     if (!j->rec_) return;
     j->rec_->dirty = true;
+    if (newRestPose) j->rec_->haveFrames = false;
     structureDirty = true;
 }
 

@@ -119,3 +119,20 @@ TEST_F(PhysicsTest, HingeSpringPullsTowardsItsTargetAngle) {
     // Positive angles turn the bar by our rotation sense about its axis (+x): the bottom goes -z.
     EXPECT_LT(d.obj->transform().position().z, -0.1f);
 }
+
+TEST_F(PhysicsTest, RebuildingABodyKeepsItsJointsRestPose) {
+    Physics::gravity = {};
+    Door d = hangBar("Door", {0, 5, 0});
+    rb(d.obj)->setAngularVelocity({1, 0, 0});
+    simulate(0.5f);
+    float before = d.hinge->angle();
+    EXPECT_GT(before, 3.0f);
+    rb(d.obj)->setIsKinematic(true); // the ragdoll's way: kinematic, then dynamic again
+    rb(d.obj)->setIsKinematic(false);
+    rb(d.obj)->setAngularVelocity({});
+    frames(1);
+    EXPECT_NEAR(d.hinge->angle(), before, 1.0f);
+    d.hinge->reconnect(); // an explicit reconnect takes the pose of now as the rest pose
+    frames(1);
+    EXPECT_NEAR(d.hinge->angle(), 0.0f, 0.5f);
+}
