@@ -45,6 +45,11 @@ void ControlLayout::awake() {
     PadMetrics m = padMetrics();
     size_Pad = m.size_Pad;
     pad_32 = m.pad_32;
+    // The pictures are drawn light; the tint keeps them in the background of the scene.
+    const sky::Color tint{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 100 / 255.0f};
+    TouchPad* tinted[] = {padLeftPad.get(), padRightPad.get(), padSteerPad.get(), padCharPad.get()};
+    for (TouchPad* p : tinted)
+        if (p && p->myGui) p->myGui->color = tint;
     SetControlRect();
 }
 

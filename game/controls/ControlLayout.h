@@ -1,8 +1,7 @@
 #pragma once
-// Placement of the touch pads for the screen size and the left-hand option, and the switch
-// between the car's and the character's control sets. The game's control layout (ManageGUI)
-// is meant to own this; until it does, this component stands in on the "ControlManager" object
-// with the same fields and table, and `padRects` is the table for whoever lays the pads out.
+// A minimal pad layout for scenes without the game's control layout (ManageGUI): the same
+// placement table and control-set switch, for tools and tests that want pads and nothing else.
+// The game scene uses ManageGUI; where both exist, the command router takes ManageGUI's pads.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"

@@ -5,11 +5,9 @@
 // answer them. Sits on the "ControlManager" object with PlayerMove and both input methods.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-
-class InputClavier;
-class InputTactil;
-class PlayerMove;
-struct ControlTargets;
+#include "game/controls/InputClavier.h"
+#include "game/controls/InputTactil.h"
+#include "game/controls/PlayerMove.h"
 
 namespace sky {
 class GameObject;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/controls/ControlLayout.h"
 #include "game/missions/ManageMission.h"
+#include "game/screens/ManageGUI.h"
 #include "game/vehicle/CarPhysics.h"
 
 namespace {
@@ -50,6 +51,7 @@ void ControlTargets::useDefaults() {
     onClick_FpsNo = [](sky::GameObject& fps) { fps.sendMessage("onClick_FpsNo"); };
 
     pads = [] {
+        if (auto* gui = Config::MyGUI.get()) return gui->pads();
         auto* layout = sky::GameObject::findObjectOfType<ControlLayout>(true);
         return layout ? layout->pads() : PadSet{};
     };

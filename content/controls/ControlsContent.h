@@ -1,0 +1,14 @@
+#pragma once
+// The game scene's control objects: "ControlManager" with the command router, both input
+// methods, the tilt reader, the response curves and the pad layout (ManageGUI), and under it the on-screen
+// pads ("ALL_Control" / "CAR_Control" / "CHAR_Control") with their procedural pictures.
+namespace sky {
+class GameObject;
+}
+
+/// Registers the prefab "controls/ControlManager" (the same objects as `buildControlObjects`).
+void registerControlsContent();
+
+/// Creates the control objects in the scene being built and returns "ControlManager".
+/// `rehausseControl` raises every pad above the bottom edge (screen pixels).
+sky::GameObject* buildControlObjects(float rehausseControl = 0);

@@ -1,0 +1,140 @@
+// The control manager: choice of input method, steering pads shown by PadMode, the back key
+// by game step and the application pause.
+#include "ControlObjectsSupport.h"
+
+#include "engine/audio/AudioSource.h"
+#include "game/controls/InputClavier.h"
+#include "game/controls/InputTactil.h"
+
+namespace controls::test {
+namespace {
+
+class ControlManagerTest : public ControlObjectsTest {
+protected:
+    void SetUp() override {
+        ControlObjectsTest::SetUp();
+        sky::AudioListener::pause = false;
+        sky::GameObject::create("PauseBox");
+        sky::GameObject::create("Fps");
+    }
+    void TearDown() override {
+        sky::AudioListener::pause = false;
+        ControlObjectsTest::TearDown();
+    }
+    void pressBack() {
+        in.setKey(sky::Key::Escape, true);
+        frame();
+        in.setKey(sky::Key::Escape, false);
+    }
+};
+
+TEST_F(ControlManagerTest, CreationUnpausesSoundAndHidesTheMenuCanvas) {
+    auto* menu = sky::GameObject::create("CanvasMenu");
+    Config::PauseBecauseInterstitial = true;
+    sky::AudioListener::pause = true;
+    build(false);
+    EXPECT_FALSE(Config::PauseBecauseInterstitial);
+    EXPECT_FALSE(sky::AudioListener::pause);
+    EXPECT_FALSE(menu->activeSelf());
+}
+
+TEST_F(ControlManagerTest, MutedGameStaysSilent) {
+    Config::muteAll = true;
+    sky::AudioListener::pause = true;
+    build(false);
+    EXPECT_TRUE(sky::AudioListener::pause);
+}
+
+TEST_F(ControlManagerTest, InputMethodByPlatformOrTouchSwitch) {
+    build(false);
+    EXPECT_TRUE(manager->inClavier);
+    EXPECT_FALSE(manager->inTactil);
+    EXPECT_FALSE(sky::Input::mouseAsTouch());
+    EXPECT_EQ(manager->inClavier->padCenterPad.get(), layout->padCenterPad.get());
+}
+
+TEST_F(ControlManagerTest, TouchSwitchUsesTheMouseAsAFinger) {
+    build(true);
+    EXPECT_TRUE(manager->inTactil);
+    EXPECT_FALSE(manager->inClavier);
+    EXPECT_TRUE(sky::Input::mouseAsTouch());
+    EXPECT_EQ(manager->inTactil->padLeftPad.get(), layout->padLeftPad.get());
+}
+
+TEST_F(ControlManagerTest, SteeringPadsShownByPadMode) {
+    struct Case { int padMode; bool buttons, wheel; };
+    for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}}) {
+        sky::SceneManager::reset(false);
+        Config::PadMode = c.padMode;
+        build(true);
+        EXPECT_EQ(layout->padRightPad->gameObject().activeSelf(), c.buttons) << "PadMode " << c.padMode;
+        EXPECT_EQ(layout->padSteerPad->gameObject().activeSelf(), c.wheel) << "PadMode " << c.padMode;
+        EXPECT_TRUE(layout->padLeftPad->gameObject().activeSelf()) << "PadMode " << c.padMode;
+    }
+}
+
+TEST_F(ControlManagerTest, BackKeyByStep) {
+    build(false);
+    struct Case { int step; Log expected; };
+    const Case cases[] = {
+        {Config::stepFin, {}},
+        {Config::stepFinFailed, {}},
+        {Config::stepWinMission, {}},
+        {Config::stepLoadingMission, {"goMenu"}},
+        {Config::stepPauseLowFps, {"fpsNo Fps"}},
+        {Config::stepInGame, {"askForPause PauseBox"}},
+        {Config::stepInGameButNotReady, {"askForPause PauseBox"}},
+        {Config::stepIntroCam, {"askForPause PauseBox"}},
+        {Config::stepPause, {"askForPause PauseBox"}}, // the pause screen's switch resumes
+    };
+    for (const auto& c : cases) {
+        Config::Step = c.step;
+        log.clear();
+        pressBack();
+        EXPECT_EQ(only(log, "askForPause") .size() + only(log, "goMenu").size() + only(log, "fpsNo").size(),
+                  c.expected.size())
+            << "step " << c.step;
+        for (const auto& e : c.expected) EXPECT_EQ(only(log, e), Log{e}) << "step " << c.step;
+    }
+}
+
+TEST_F(ControlManagerTest, ApplicationPause) {
+    build(false);
+    struct Case {
+        const char* what;
+        int step;
+        bool interstitial, isPause;
+        Log expected;
+        bool audioPaused;
+    };
+    const Case cases[] = {
+        {"sent to the background in play", Config::stepInGame, false, true, {"askForPause PauseBox"}, false},
+        {"already paused", Config::stepPause, false, true, {}, true},
+        {"low frame-rate dialog up", Config::stepPauseLowFps, false, true, {}, false},
+        {"for an interstitial advert", Config::stepInGame, true, true, {}, false},
+        {"back while paused", Config::stepPause, false, false, {}, true},
+        {"back in play", Config::stepInGame, false, false, {}, false},
+    };
+    for (const auto& c : cases) {
+        Config::Step = c.step;
+        Config::PauseBecauseInterstitial = c.interstitial;
+        sky::AudioListener::pause = false;
+        log.clear();
+        engine->applicationPause(c.isPause);
+        EXPECT_EQ(log, c.expected) << c.what;
+        EXPECT_EQ(sky::AudioListener::pause, c.audioPaused) << c.what;
+        EXPECT_FALSE(Config::PauseBecauseInterstitial) << c.what;
+    }
+}
+
+TEST_F(ControlManagerTest, NoPauseScreenNoPause) {
+    sky::GameObject::destroyImmediate(sky::GameObject::find("PauseBox"));
+    build(false);
+    Config::Step = Config::stepInGame;
+    engine->applicationPause(true);
+    pressBack();
+    EXPECT_TRUE(only(log, "askForPause").empty());
+}
+
+} // namespace
+} // namespace controls::test
