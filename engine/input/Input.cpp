@@ -70,11 +70,11 @@ std::string_view keyName(Key k) {
     return i < std::size(kKeyNames) ? kKeyNames[i] : kKeyNames[0];
 }
 
-Button buttonFromName(std::string_view name) {
-    if (equalsNoCase(name, "Brake")) return Button::Brake;
-    if (equalsNoCase(name, "Nitro")) return Button::Nitro;
-    if (equalsNoCase(name, "Submit")) return Button::Submit;
-    return Button::Count;
+VirtualButton buttonFromName(std::string_view name) {
+    if (equalsNoCase(name, "Brake")) return VirtualButton::Brake;
+    if (equalsNoCase(name, "Nitro")) return VirtualButton::Nitro;
+    if (equalsNoCase(name, "Submit")) return VirtualButton::Submit;
+    return VirtualButton::Count;
 }
 
 Axis axisFromName(std::string_view name) {

@@ -11,9 +11,9 @@
 namespace sky {
 
 /// Virtual buttons the game reads by name.
-enum class Button { Brake, Nitro, Submit, Count };
+enum class VirtualButton { Brake, Nitro, Submit, Count };
 /// "Brake", "Nitro", "Submit" (case-insensitive); Count when unknown.
-Button buttonFromName(std::string_view name);
+VirtualButton buttonFromName(std::string_view name);
 
 enum class Axis { Horizontal, Vertical, Count };
 /// "Horizontal" or "Vertical" (case-insensitive); Count when unknown.
@@ -33,7 +33,7 @@ struct RawTouch {
 
 struct RawInput {
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
-    static constexpr size_t kButtons = static_cast<size_t>(Button::Count);
+    static constexpr size_t kButtons = static_cast<size_t>(VirtualButton::Count);
     static constexpr size_t kAxes = static_cast<size_t>(Axis::Count);
 
     // Held state now, plus presses and releases seen since the last poll, so a key tapped and

@@ -222,11 +222,11 @@ void SdlInput::handleEvent(const SDL_Event& e, RawInput& raw) {
     case SDL_CONTROLLERDEVICEADDED: addController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: removeController(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) raw.buttonsPressed[static_cast<size_t>(Button::Brake)] = true;
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) raw.buttonsPressed[static_cast<size_t>(VirtualButton::Brake)] = true;
         else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
-            raw.buttonsPressed[static_cast<size_t>(Button::Nitro)] = true;
+            raw.buttonsPressed[static_cast<size_t>(VirtualButton::Nitro)] = true;
         else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-            raw.buttonsPressed[static_cast<size_t>(Button::Submit)] = true;
+            raw.buttonsPressed[static_cast<size_t>(VirtualButton::Submit)] = true;
         break;
     case SDL_SENSORUPDATE:
         if (accel_ && e.sensor.which == SDL_SensorGetInstanceID(accel_)) {
@@ -265,9 +265,9 @@ void SdlInput::readControllers(RawInput& raw) const {
     }
     raw.analogAxes[static_cast<size_t>(Axis::Horizontal)] = h;
     raw.analogAxes[static_cast<size_t>(Axis::Vertical)] = v;
-    raw.buttonsHeld[static_cast<size_t>(Button::Brake)] = brake;
-    raw.buttonsHeld[static_cast<size_t>(Button::Nitro)] = nitro;
-    raw.buttonsHeld[static_cast<size_t>(Button::Submit)] = submit;
+    raw.buttonsHeld[static_cast<size_t>(VirtualButton::Brake)] = brake;
+    raw.buttonsHeld[static_cast<size_t>(VirtualButton::Nitro)] = nitro;
+    raw.buttonsHeld[static_cast<size_t>(VirtualButton::Submit)] = submit;
 }
 
 void SdlInput::poll(RawInput& raw) {
