@@ -2,37 +2,38 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/camera/DecrocheCam.h"
+#include "game/character/Character.h"
 #include "game/core/Config.h"
-
-namespace {
-void sendTo(const char* objectName, const char* message, const sky::MessageArg& arg = {}) {
-    if (sky::GameObject* go = sky::GameObject::find(objectName)) go->sendMessage(message, arg);
-}
-} // namespace
+#include "game/missions/ManageMission.h"
+#include "game/missions/MissionKrank.h"
+#include "game/screens/ManageDialog.h"
 
 float CarLinks::nosGauge() {
     if (nosGaugeHook) return nosGaugeHook();
-    return sky::GameObject::find("Missions") ? 1.0f : 0.0f;
+    MissionKrank* run = Config::MyKrank.get();
+    return run ? run->Nos : 0.0f;
 }
 
 void CarLinks::lostMission() {
     if (lostMissionHook) return lostMissionHook();
-    sendTo("Missions", "LostMission");
+    if (ManageMission* m = Config::myMissionManager.get()) m->LostMission();
 }
 
 void CarLinks::killCharacter() {
     if (killCharacterHook) return killCharacterHook();
-    if (sky::GameObject* c = Config::MyCharacterGO.get()) c->sendMessage("InputKill");
+    if (Character* c = Config::MyCharacter.get()) c->InputKill();
 }
 
 void CarLinks::getInOutCarUI(int status) {
     if (getInOutCarUIHook) return getInOutCarUIHook(status);
-    sendTo("GuiManager", "GetInOutCarUI", status);
+    if (ManageDialog* d = Config::MyManageDialog.get()) d->GetInOutCarUI(status);
 }
 
 void CarLinks::decrocheCam(sky::Collider& volume) {
     if (decrocheCamHook) return decrocheCamHook(volume);
-    volume.gameObject().sendMessage("DecrocheCar");
+    // The record knows its camera and passes its own position, speed, length and slow motion.
+    if (DecrocheCam* rec = volume.gameObject().getComponent<DecrocheCam>()) rec->DecrocheCar();
 }
 
 void CarLinks::clearHooks() {

@@ -1,7 +1,7 @@
 #pragma once
 // The few calls the car makes into the run, the mission manager, the character, the camera and
-// the dialogs. Each has a replaceable hook (tests, tools); an empty hook uses the default, which
-// reaches the scene's managers through Config and messages by name.
+// the dialogs, in one place. Each has a replaceable hook (tests, tools); an empty hook calls the
+// manager registered in Config, and does nothing when that manager is absent.
 #include <functional>
 
 namespace sky { class Collider; }

@@ -3,6 +3,8 @@
 #include "CarTestSupport.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <cmath>
@@ -145,6 +147,60 @@ TEST_F(CarTest, DrivingFeelOnTheFlat) {
     EXPECT_LT(t220, 16.0f);
     EXPECT_LT(braking, 45.0f);
     EXPECT_LT(std::fabs(carObject->transform().position().x - from.x), 2.0f) << "runs straight";
+}
+
+} // namespace
+} // namespace vehicle::test
+
+namespace vehicle::test {
+namespace {
+
+// A full circle of road of radius 300 m banked 12 degrees: at 220 km/h the car needs about
+// 12 m/s² sideways, and it must hold its line at the limit and stay on its wheels.
+TEST_F(CarTest, HoldsABanked300MetreCurveAtItsLimit) {
+    const float r = 300.0f;
+    std::vector<sky::TrackSample> path;
+    for (int i = 0; i <= 160; ++i) {
+        const float a = float(i) / 160.0f * 2.0f * sky::Mathf::PI;
+        path.push_back({{r - r * std::cos(a), 0.0f, r * std::sin(a)}, 16.0f, 12.0f});
+    }
+    auto mesh = sky::MeshBuilder::trackPiece(path, 0.5f);
+    sky::CollisionMesh cm;
+    cm.vertices = mesh->vertices;
+    for (uint32_t i : mesh->allTriangles()) cm.triangles.push_back(int(i));
+    auto* road = sky::GameObject::create("Banked");
+    road->setLayer(9);
+    road->transform().setPosition({0, 10, 0}); // above the flat ground: leaving the road shows
+    road->addComponent<sky::MeshCollider>()->setMesh(std::move(cm));
+    carObject->transform().setPosition({0, 10.3f, 0});
+    settle();
+    car->InputBreak(0);
+    const Vector3 centre{r, 0, 0};
+    float worst = 0, topKmh = 0, t = 0, atLimit = 0;
+    while (t < 40) {
+        const Vector3 p = carObject->transform().position();
+        Vector3 radial = p - centre;
+        radial.y = 0;
+        const float dist = radial.magnitude();
+        const Vector3 tangent = Vector3{radial.z, 0, -radial.x} / dist;
+        const float heading = Vector3::signedAngle(carObject->transform().forward(), tangent, Vector3::up());
+        car->InputSteer(heading / 8.0f + (dist - r) * 0.12f);
+        car->InputMotor(1);
+        run(kStep);
+        t += kStep;
+        const float kmh = car->Speed * 3.6f;
+        topKmh = std::fmax(topKmh, kmh);
+        if (kmh > 0.97f * kit->maximumBrideSpeedCurrent) {
+            atLimit += kStep;
+            worst = std::fmax(worst, std::fabs(dist - r));
+        }
+        ASSERT_GT(p.y, 8.0f) << "left the road at t = " << t;
+    }
+    std::printf("[car] banked r=300 m: top %.0f km/h, %.1f s at the limit, worst line error %.2f m\n",
+                double(topKmh), double(atLimit), double(worst));
+    EXPECT_GT(atLimit, 10.0f);
+    EXPECT_LT(worst, 6.0f) << "stays within the 16 m road";
+    EXPECT_GT(carObject->transform().up().y, 0.9f);
 }
 
 } // namespace
