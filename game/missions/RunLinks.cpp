@@ -49,6 +49,11 @@ void RunLinks::clearOverrides() {
     gCommands = nullptr;
 }
 
+void RunCommands::ChangePlayerControl() {
+    if (RunCamera* cam = RunLinks::camera()) cam->ChangeControlFocus(Config::PlayerControlEnum::Car, false);
+    else Config::PlayerControl = Config::PlayerControlEnum::Car; // no camera to hand control over
+}
+
 // ---- the router's car rules ----------------------------------------------------------------
 
 void RouterStandIn::CAR_Forward(float force) {

@@ -99,6 +99,8 @@ public:
     virtual void CAR_Forward(float force) = 0;
     virtual void CAR_Turn(float force) = 0;
     virtual void Breaks(bool nos) = 0;
+    /// Control back to the car (the router's ChangePlayerControl command).
+    virtual void ChangePlayerControl();
 };
 
 class RunLinks {

@@ -1,0 +1,229 @@
+#include "content/track/TrackBuilder.h"
+
+#include "content/track/TrackProps.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureGen.h"
+
+#include <cmath>
+
+namespace track {
+
+namespace {
+
+using sky::Color;
+using sky::GameObject;
+using sky::Vector3;
+
+constexpr float kRoadThickness = 0.8f;
+constexpr float kRailHeight = 1.1f;
+constexpr float kSeabed = -30.0f;
+constexpr float kPillarSpacing = 48.0f;
+
+void addMesh(GameObject* go, std::shared_ptr<sky::Mesh> mesh, std::vector<std::shared_ptr<sky::Material>> mats) {
+    go->addComponent<sky::MeshFilter>()->mesh = std::move(mesh);
+    go->addComponent<sky::MeshRenderer>()->setSharedMaterials(std::move(mats));
+}
+
+std::shared_ptr<sky::Material> flat(const char* name, Color c, sky::MaterialKind kind = sky::MaterialKind::Opaque) {
+    auto m = std::make_shared<sky::Material>(name, kind);
+    m->color = c;
+    return m;
+}
+
+void appendCollision(sky::CollisionMesh& out, const sky::Mesh& mesh, Vector3 offset = {}) {
+    const int base = int(out.vertices.size());
+    for (const Vector3& v : mesh.vertices) out.vertices.push_back(v + offset);
+    for (uint32_t i : mesh.allTriangles()) out.triangles.push_back(base + int(i));
+}
+
+/// Samples along one edge of a piece: a strip `width` wide whose top is `height` above the road.
+std::vector<sky::TrackSample> edgeSamples(const std::vector<sky::TrackSample>& road, float side, float width,
+                                          float height) {
+    std::vector<sky::TrackSample> out;
+    for (size_t i = 0; i < road.size(); ++i) {
+        const Vector3 prev = road[i > 0 ? i - 1 : i].position;
+        const Vector3 next = road[i + 1 < road.size() ? i + 1 : i].position;
+        const Vector3 fwd = (next - prev).normalized();
+        const sky::Quaternion bank = sky::Quaternion::angleAxis(-road[i].banking, fwd);
+        const Vector3 right = bank * Vector3::cross(Vector3::up(), fwd).normalized();
+        const Vector3 up = Vector3::cross(fwd, right).normalized();
+        sky::TrackSample s = road[i];
+        s.position = road[i].position + right * (side * (road[i].width * 0.5f + width * 0.5f)) + up * height;
+        s.width = width;
+        out.push_back(s);
+    }
+    return out;
+}
+
+/// A transparent half tube over a straight stretch of road.
+std::shared_ptr<sky::Mesh> tube(const std::vector<sky::TrackSample>& road, float radius) {
+    auto mesh = std::make_shared<sky::Mesh>("TunnelTube");
+    constexpr int kRing = 18;
+    for (size_t i = 0; i < road.size(); ++i) {
+        const Vector3 prev = road[i > 0 ? i - 1 : i].position;
+        const Vector3 next = road[i + 1 < road.size() ? i + 1 : i].position;
+        const Vector3 fwd = (next - prev).normalized();
+        const Vector3 right = Vector3::cross(Vector3::up(), fwd).normalized();
+        for (int k = 0; k <= kRing; ++k) {
+            const float a = sky::Mathf::PI * float(k) / kRing;
+            const Vector3 dir = right * std::cos(a) + Vector3::up() * std::sin(a);
+            mesh->vertices.push_back(road[i].position + dir * radius);
+            mesh->normals.push_back(dir * -1.0f);
+            mesh->uv.push_back({float(k) / kRing, float(i) * 0.1f});
+        }
+    }
+    std::vector<uint32_t> tris;
+    for (uint32_t i = 0; i + 1 < road.size(); ++i)
+        for (uint32_t k = 0; k < kRing; ++k) {
+            const uint32_t a = i * (kRing + 1) + k, b = a + 1, c = a + kRing + 1, d = c + 1;
+            tris.insert(tris.end(), {a, c, b, b, c, d});
+        }
+    mesh->setTriangles(std::move(tris));
+    mesh->markModified();
+    return mesh;
+}
+
+} // namespace
+
+Color sectionColour(int cp) {
+    static const Color palette[] = {
+        {0.95f, 0.45f, 0.10f, 1}, {0.10f, 0.65f, 0.95f, 1}, {0.95f, 0.80f, 0.10f, 1}, {0.55f, 0.25f, 0.90f, 1},
+        {0.15f, 0.80f, 0.40f, 1}, {0.95f, 0.25f, 0.45f, 1}, {0.10f, 0.85f, 0.85f, 1},
+    };
+    return palette[size_t((cp - 1 + 7) % 7)];
+}
+
+std::shared_ptr<sky::Material> roadMaterial() {
+    static std::shared_ptr<sky::Material> mat = [] {
+        auto tex = std::make_shared<sky::Texture2D>(64, 64);
+        tex->name = "RoadStripes";
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float u = (float(x) + 0.5f) / 64, v = (float(y) + 0.5f) / 64;
+                const float grain = 0.02f * float((x * 37 + y * 91) % 7);
+                Color c{0.20f + grain, 0.21f + grain, 0.23f + grain, 1};
+                if (u < 0.07f || u > 0.93f) c = v < 0.5f ? Color{0.85f, 0.10f, 0.10f, 1} : Color{0.95f, 0.95f, 0.95f, 1};
+                else if (u < 0.09f || u > 0.91f) c = {0.95f, 0.95f, 0.95f, 1};
+                else if (std::fabs(u - 0.5f) < 0.012f && v < 0.45f) c = {0.95f, 0.85f, 0.30f, 1};
+                tex->setPixel(x, y, c);
+            }
+        tex->apply();
+        auto m = std::make_shared<sky::Material>("Road");
+        m->setMainTexture(tex);
+        m->glossiness = 0.2f;
+        m->reflectivity = 0;
+        return m;
+    }();
+    return mat;
+}
+
+std::vector<sky::TrackSample> roadSamples(const TrackPath& path, int piece, Vector3 origin) {
+    std::vector<sky::TrackSample> out;
+    for (const PathSample& s : path.pieceSamples(piece)) out.push_back({s.position - origin, s.width, s.bank});
+    return out;
+}
+
+BuiltCourse buildCourse(const TrackPath& path) {
+    BuiltCourse built;
+    GameObject* root = GameObject::create("Track");
+    root->setLayer(kGroundLayer);
+    built.root = root;
+    auto road = roadMaterial();
+    auto rail = flat("Rail", {0.85f, 0.87f, 0.90f, 1});
+    auto glass = flat("Glass", {0.70f, 0.90f, 1.0f, 0.30f}, sky::MaterialKind::Transparent);
+    glass->glossiness = 0.9f;
+    auto tubeMat = flat("TunnelGlass", {0.55f, 0.85f, 1.0f, 0.25f}, sky::MaterialKind::Transparent);
+    tubeMat->doubleSided = true;
+    auto pillarMat = flat("Concrete", {0.62f, 0.60f, 0.58f, 1});
+    auto pillarMesh = sky::MeshBuilder::cylinder(0.5f, 1.0f, 12);
+
+    sky::CollisionMesh collision;
+    const auto& table = pieces();
+    int section = 1;
+    for (size_t p = 0; p < table.size(); ++p) {
+        const Piece& pc = table[p];
+        const int piece = int(p);
+        auto side = flat("Side", sectionColour(section));
+        if (pc.checkpoint) section = pc.checkpoint + 1;
+        if (pc.kind == PieceKind::Gap) continue;
+
+        if (pc.kind == PieceKind::Platform) {
+            // Its own kinematic body: the road slides from side to side under the car.
+            const PathSample mid = path.at((path.pieceStart(piece) + path.pieceEnd(piece)) * 0.5f);
+            const sky::Quaternion rot = TrackPath::rotation(mid.heading);
+            GameObject* plat = GameObject::create("MovingPlatform", &root->transform());
+            plat->setLayer(kGroundLayer);
+            plat->transform().setPositionAndRotation(mid.position, rot);
+            auto samples = roadSamples(path, piece, mid.position);
+            for (auto& smp : samples) smp.position = sky::Quaternion::inverse(rot) * smp.position;
+            addMesh(plat, sky::MeshBuilder::trackPiece(samples, kRoadThickness), {road, side});
+            auto* body = plat->addComponent<sky::Rigidbody>();
+            body->setIsKinematic(true);
+            auto* box = plat->addComponent<sky::BoxCollider>();
+            box->setSize({pc.width, kRoadThickness, pc.length});
+            box->setCenter({0, -kRoadThickness * 0.5f, 0});
+            auto* mover = plat->addComponent<PlatformMover>();
+            mover->axis = TrackPath::right(mid.heading);
+            GameObject* moving = GameObject::create("MovingVolume", &plat->transform());
+            moving->setTag("Moving");
+            auto* vol = moving->addComponent<sky::BoxCollider>();
+            vol->setIsTrigger(true);
+            vol->setSize({pc.width, 3.0f, pc.length});
+            vol->setCenter({0, 1.5f, 0});
+            built.platform = plat;
+            continue;
+        }
+
+        auto samples = roadSamples(path, piece);
+        GameObject* go = GameObject::create("Piece" + std::to_string(piece), &root->transform());
+        go->setLayer(kGroundLayer);
+        auto mesh = sky::MeshBuilder::trackPiece(samples, kRoadThickness);
+        addMesh(go, mesh, {road, side});
+        appendCollision(collision, *mesh);
+
+        const bool rails = (pc.features & kRails) || pc.kind == PieceKind::Tunnel;
+        if (rails || pc.kind == PieceKind::Bridge) {
+            for (float s : {-1.0f, 1.0f}) {
+                auto edge = edgeSamples(samples, s, 0.4f, kRailHeight);
+                auto railMesh = sky::MeshBuilder::trackPiece(edge, kRailHeight + 0.3f);
+                GameObject* r = GameObject::create(pc.kind == PieceKind::Bridge ? "GlassPane" : "Rail", &go->transform());
+                r->setLayer(kGroundLayer);
+                addMesh(r, railMesh, {pc.kind == PieceKind::Bridge ? glass : rail});
+                appendCollision(collision, *railMesh);
+            }
+        }
+        // The tube covers the road wherever it runs under the sea.
+        std::vector<sky::TrackSample> under;
+        for (const auto& smp : samples)
+            if (smp.position.y < kSeaLevel + 3.0f) under.push_back(smp);
+        if (under.size() >= 2) {
+            GameObject* t = GameObject::create("TunnelTube", &go->transform());
+            addMesh(t, tube(under, pc.width * 0.5f + 1.5f), {tubeMat});
+        }
+        if (pc.features & kPillars) {
+            for (float d = path.pieceStart(piece) + kPillarSpacing * 0.5f; d < path.pieceEnd(piece); d += kPillarSpacing) {
+                const PathSample s = path.at(d);
+                const float top = s.position.y - kRoadThickness;
+                if (top < 2.0f) continue; // the road is at the sea here
+                GameObject* pil = GameObject::create("Pillar", &root->transform());
+                pil->setLayer(kGroundLayer);
+                pil->transform().setPosition({s.position.x, (top + kSeabed) * 0.5f, s.position.z});
+                pil->transform().setLocalScale({3.0f, top - kSeabed, 3.0f});
+                addMesh(pil, pillarMesh, {pillarMat});
+            }
+        }
+    }
+    auto* col = root->addComponent<sky::MeshCollider>();
+    built.collisionTriangles = collision.triangles.size() / 3;
+    col->setMesh(std::move(collision));
+    root->addComponent<sky::StaticBody>();
+    return built;
+}
+
+} // namespace track

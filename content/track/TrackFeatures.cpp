@@ -1,0 +1,332 @@
+#include "content/track/TrackFeatures.h"
+
+#include "content/track/TrackBuilder.h"
+#include "content/track/TrackProps.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/missions/BonusNos.h"
+#include "game/missions/BonusTime.h"
+#include "game/missions/CheckpointKrank.h"
+#include "game/missions/GateAnimator.h"
+#include "game/missions/RacingLine.h"
+#include "game/missions/StartRaceTrigger.h"
+#include "game/props/WaterExcept.h"
+#include "game/props/WaterTop.h"
+
+#if __has_include("content/camera/CameraContent.h")
+#include "content/camera/CameraContent.h"
+#define SKY_HAS_CAMERA_CONTENT 1
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace track {
+
+namespace {
+
+using sky::Color;
+using sky::GameObject;
+using sky::Vector3;
+
+std::shared_ptr<sky::Material> mat(const char* name, Color c, sky::MaterialKind k = sky::MaterialKind::Opaque) {
+    auto m = std::make_shared<sky::Material>(name, k);
+    m->color = c;
+    return m;
+}
+
+GameObject* visual(const std::string& name, GameObject* parent, std::shared_ptr<sky::Mesh> mesh,
+                   std::shared_ptr<sky::Material> m, Vector3 localPos = {}) {
+    GameObject* go = GameObject::create(name, parent ? &parent->transform() : nullptr);
+    go->addComponent<sky::MeshFilter>()->mesh = std::move(mesh);
+    go->addComponent<sky::MeshRenderer>()->setSharedMaterial(std::move(m));
+    go->transform().setLocalPosition(localPos);
+    return go;
+}
+
+/// A trigger box standing on the road at a distance, turned with the road.
+GameObject* volumeAt(const TrackPath& path, const std::string& name, float distance, Vector3 size, float sideOffset = 0) {
+    const PathSample s = path.at(distance);
+    GameObject* go = GameObject::create(name);
+    go->transform().setPositionAndRotation(s.position + TrackPath::right(s.heading) * sideOffset,
+                                           TrackPath::rotation(s.heading));
+    auto* box = go->addComponent<sky::BoxCollider>();
+    box->setIsTrigger(true);
+    box->setSize(size);
+    box->setCenter({0, size.y * 0.5f, 0});
+    return go;
+}
+
+std::shared_ptr<sky::AudioClip> sharedHorn() {
+    static auto clip = hornClip();
+    return clip;
+}
+
+} // namespace
+
+StartArea buildStartArea(const TrackPath& path) {
+    StartArea area;
+    GameObject* trigger = volumeAt(path, "StartRace", kStartTriggerAt, {14, 4, 2});
+    trigger->addComponent<StartRaceTrigger>();
+    visual("StartLine", trigger, sky::MeshBuilder::box({14, 0.05f, 1.2f}), mat("StartLine", {0.95f, 0.95f, 0.95f, 1}),
+           {0, 0.03f, 0});
+
+    const PathSample s = path.at(kBarrierAt);
+    GameObject* barrier = GameObject::create("Barrier");
+    barrier->transform().setPositionAndRotation(s.position, TrackPath::rotation(s.heading));
+    auto post = mat("BarrierPost", {0.25f, 0.25f, 0.28f, 1});
+    visual("PostLeft", barrier, sky::MeshBuilder::box({0.6f, 2.2f, 0.6f}), post, {-7.3f, 1.1f, 0});
+    visual("PostRight", barrier, sky::MeshBuilder::box({0.6f, 2.2f, 0.6f}), post, {7.3f, 1.1f, 0});
+    // The boom hinges on the left post and swings up when the barrier opens.
+    GameObject* gate = GameObject::create("Gate", &barrier->transform());
+    gate->transform().setLocalPosition({-7.0f, 1.6f, 0});
+    visual("Boom", gate, sky::MeshBuilder::box({14.0f, 0.35f, 0.25f}), mat("Boom", {0.9f, 0.1f, 0.1f, 1}), {7.0f, 0, 0});
+    area.barrier = barrier->addComponent<GateAnimator>();
+    // The solid block that really stops the car while the barrier is down.
+    area.colisionStart = GameObject::create("colisionStart", &barrier->transform());
+    area.colisionStart->setLayer(kGroundLayer);
+    auto* block = area.colisionStart->addComponent<sky::BoxCollider>();
+    block->setSize({14.0f, 3.0f, 1.0f});
+    block->setCenter({0, 1.5f, 0});
+    return area;
+}
+
+std::vector<CheckpointKrank*> buildCheckpoints(const TrackPath& path) {
+    std::vector<CheckpointKrank*> out;
+    auto smokeTex = std::shared_ptr<sky::Texture2D>();
+    for (const CheckpointRow& row : checkpoints()) {
+        const float d = path.checkpointDistance(row.cp);
+        const PathSample s = path.at(d);
+        GameObject* go = GameObject::create("CP" + std::to_string(row.cp));
+        go->transform().setPositionAndRotation(s.position, TrackPath::rotation(s.heading));
+        auto* box = go->addComponent<sky::BoxCollider>();
+        box->setIsTrigger(true);
+        box->setSize({s.width + 2, 8, 2});
+        box->setCenter({0, 4, 0});
+        auto* cp = go->addComponent<CheckpointKrank>();
+        cp->CP = row.cp;
+        cp->Coins = row.coins;
+        cp->MaxSpeed = row.maxSpeed;
+        cp->NoNos = row.noNos;
+
+        const Color colour = sectionColour(row.cp);
+        const float inner = s.width * 0.5f + 0.6f;
+        visual("Arch", go, sky::MeshBuilder::arch(inner, inner + 1.2f, 1.5f, 20), mat("Arch", colour));
+
+        // Spawn: the start line for the first, a little past the previous arch for the others.
+        GameObject* spawn = GameObject::create("Spawn", &go->transform());
+        if (row.cp == 1) {
+            spawn->transform().setPositionAndRotation(kStartPosition, TrackPath::rotation(kStartHeading));
+        } else {
+            const PathSample sp = path.at(path.checkpointDistance(row.cp - 1) + 14);
+            spawn->transform().setPositionAndRotation(sp.position, TrackPath::rotation(sp.heading));
+        }
+        cp->Spawn = spawn;
+
+        GameObject* smoke = GameObject::create("Smoke", &go->transform());
+        smoke->transform().setLocalPosition({0, 0.2f, 0});
+        smoke->transform().setLocalEulerAngles({-90, 0, 0});
+        auto* ps = smoke->addComponent<sky::ParticleSystem>();
+        ps->maxParticles = 96;
+        ps->emissionRate = 18;
+        ps->startRadius = s.width * 0.5f;
+        ps->startSpeed = 1.5f;
+        ps->startLifetime = 3;
+        ps->startSize = 1.5f;
+        ps->endSize = 3;
+        ps->blend = sky::ParticleBlend::Alpha;
+        ps->startColor = {colour.r * 0.5f + 0.5f, colour.g * 0.5f + 0.5f, colour.b * 0.5f + 0.5f, 0.5f};
+        ps->endColor = {1, 1, 1, 0};
+        ps->enableEmission = false;
+        cp->SmokeEffect = ps;
+
+        GameObject* marker = visual("AnimCheck", go, sky::MeshBuilder::sphere(0.9f, 8, 4),
+                                    mat("Marker", colour, sky::MaterialKind::Additive), {0, inner + 3.0f, 0});
+        marker->addComponent<Spinner>()->degreesPerSecond = 120;
+        cp->AnimCheck = marker;
+
+        GameObject* horn = GameObject::create("Horn", &go->transform());
+        auto* src = horn->addComponent<sky::AudioSource>();
+        src->clip = sharedHorn();
+        src->playOnAwake = false;
+        src->spatialBlend = 0.5f;
+        cp->audioHorn = src;
+
+        cp->Fireworks = kFireworksPrefab;
+        const Vector3 r = TrackPath::right(s.heading);
+        cp->fireworksPos = {s.position + r * inner + Vector3{0, 2, 0}, s.position - r * inner + Vector3{0, 2, 0},
+                            s.position + Vector3{0, inner + 4, 0}};
+        if (row.cp == CheckpointKrank::kFinaleCP) cp->fireworksPos.push_back(s.position + Vector3{0, inner + 10, 0});
+
+        // Shown while it is current: guide beacons down its section. Kept one checkpoint longer:
+        // the flags on its arch.
+        GameObject* guides = GameObject::create("Guides" + std::to_string(row.cp));
+        const float from = row.cp == 1 ? kBarrierAt + 10 : path.checkpointDistance(row.cp - 1) + 30;
+        for (float g = from; g < d - 10; g += 60) {
+            const PathSample gs = path.at(g);
+            GameObject* b = visual("Beacon", guides, sky::MeshBuilder::cylinder(0.25f, 3.0f, 8),
+                                   mat("Beacon", colour, sky::MaterialKind::Additive));
+            b->transform().setPosition(gs.position + TrackPath::right(gs.heading) * (gs.width * 0.5f + 0.6f) + Vector3{0, 1.5f, 0});
+        }
+        cp->HideObjects.push_back(guides);
+        GameObject* flags = GameObject::create("Flags" + std::to_string(row.cp), &go->transform());
+        for (float side : {-1.0f, 1.0f})
+            visual("Flag", flags, sky::MeshBuilder::box({0.1f, 1.2f, 2.0f}), mat("Flag", colour),
+                   {side * (inner + 0.6f), inner + 1.2f, 0});
+        cp->HideObjectsPersistenOneMoreCP.push_back(flags);
+        out.push_back(cp);
+    }
+    return out;
+}
+
+void buildPickupsAndVolumes(const TrackPath& path) {
+    const auto& table = pieces();
+    auto timeMat = mat("BonusTime", {0.2f, 1.0f, 0.3f, 1}, sky::MaterialKind::Additive);
+    auto nosMat = mat("BonusNos", {0.2f, 0.5f, 1.0f, 1}, sky::MaterialKind::Additive);
+    auto dead = mat("DeadZone", {1.0f, 0.15f, 0.1f, 0.45f}, sky::MaterialKind::Transparent);
+    for (size_t p = 0; p < table.size(); ++p) {
+        const Piece& pc = table[p];
+        const float a = path.pieceStart(int(p)), b = path.pieceEnd(int(p)), mid = (a + b) * 0.5f;
+        if (pc.features & kTimeBonus) {
+            GameObject* go = volumeAt(path, "BonusTime", mid, {5, 3, 5});
+            go->addComponent<BonusTime>();
+            visual("Ring", go, sky::MeshBuilder::arch(1.0f, 1.3f, 0.3f, 16), timeMat, {0, 1.2f, 0})
+                ->addComponent<Spinner>();
+        }
+        if (pc.features & kNosBonus) {
+            GameObject* go = volumeAt(path, "BonusNos", mid, {5, 3, 5});
+            go->addComponent<BonusNos>();
+            visual("Ring", go, sky::MeshBuilder::arch(1.0f, 1.3f, 0.3f, 16), nosMat, {0, 1.2f, 0})
+                ->addComponent<Spinner>();
+        }
+        if (pc.features & kDontAllege) {
+            // Over the dip, the airborne lift would float the car off the crest.
+            GameObject* go = volumeAt(path, "DontAllege", mid, {pc.width + 4, 8, pc.length}, 0);
+            go->setTag("DontAllege");
+        }
+        if (pc.features & kDeadZone) {
+            // Fences a little off the outer edge of the curve.
+            const float outer = pc.turn >= 0 ? -1.0f : 1.0f;
+            for (float d = a + 20; d < b - 10; d += 25) {
+                GameObject* go = volumeAt(path, "DeadZone", d, {1.0f, 2.5f, 20.0f}, outer * (pc.width * 0.5f + 2.5f));
+                go->setTag("DeadZone");
+                visual("Fence", go, sky::MeshBuilder::box({0.3f, 2.5f, 20.0f}), dead, {0, 1.25f, 0});
+            }
+        }
+    }
+    for (const DecrocheRow& row : decrocheShots()) {
+        const float d = path.pieceEnd(row.piece) - row.before;
+        GameObject* go = volumeAt(path, "DecrocheCam", d, {table[size_t(row.piece)].width, 4, 2});
+        go->setTag("DecrocheCam");
+        const PathSample s = path.at(d + 35);
+        const Vector3 cameraStart = s.position + TrackPath::right(s.heading) * 9.0f + Vector3{0, 5, 0};
+#ifdef SKY_HAS_CAMERA_CONTENT
+        sky::content::addDecrocheCam(*go, cameraStart, row.time, row.speed, row.slowMotion);
+#else
+        GameObject* pos = GameObject::create("DecrochePos", &go->transform());
+        pos->transform().setPosition(cameraStart);
+#endif
+    }
+}
+
+std::pair<float, float> underwaterStretch(const TrackPath& path) {
+    float from = -1, to = -1;
+    for (const PathSample& s : path.samples())
+        if (s.position.y < kSeaLevel + 4.0f) {
+            if (from < 0) from = s.distance;
+            to = s.distance;
+        }
+    return {from, to};
+}
+
+void buildSea(const TrackPath& path) {
+    // Centre the sea under the course.
+    Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+    for (const PathSample& s : path.samples()) {
+        lo = Vector3::min(lo, s.position);
+        hi = Vector3::max(hi, s.position);
+    }
+    const Vector3 centre{(lo.x + hi.x) * 0.5f, kSeaLevel, (lo.z + hi.z) * 0.5f};
+    const float size = std::max(hi.x - lo.x, hi.z - lo.z) + 3000.0f;
+    GameObject* sea = GameObject::create("Sea");
+    sea->transform().setPosition(centre);
+    auto water = mat("Sea", {0.10f, 0.36f, 0.55f, 0.85f}, sky::MaterialKind::Water);
+    sea->addComponent<sky::MeshFilter>()->mesh = sky::MeshBuilder::plane(size, size, 64, size / 40);
+    sea->addComponent<sky::MeshRenderer>()->setSharedMaterial(water);
+    auto* vol = sea->addComponent<sky::BoxCollider>();
+    vol->setIsTrigger(true);
+    vol->setSize({size, 200, size});
+    vol->setCenter({0, -100, 0});
+
+    // The tunnel's exemption covers the road wherever it runs below the surface, from before the
+    // car's roof can reach the water to after it is out again.
+    const auto [from, to] = underwaterStretch(path);
+    if (from >= 0) {
+        Vector3 tlo{1e9f, 1e9f, 1e9f}, thi{-1e9f, -1e9f, -1e9f};
+        for (const PathSample& s : path.samples())
+            if (s.distance >= from && s.distance <= to) {
+                tlo = Vector3::min(tlo, s.position);
+                thi = Vector3::max(thi, s.position);
+            }
+        GameObject* tunnel = GameObject::create("Tunnel", &sea->transform());
+        tunnel->transform().setPosition({(tlo.x + thi.x) * 0.5f, 0, (tlo.z + thi.z) * 0.5f});
+        auto* box = tunnel->addComponent<sky::BoxCollider>();
+        box->setIsTrigger(true);
+        box->setSize({thi.x - tlo.x + 20, 40, thi.z - tlo.z + 20});
+        box->setCenter({0, -12, 0}); // from 32 m down to 8 m above the surface
+        tunnel->addComponent<WaterExcept>();
+    }
+    sea->addComponent<WaterTop>();
+}
+
+RacingLine* buildRacingLine(const TrackPath& path) {
+    GameObject* go = GameObject::create("RacingLine");
+    auto* line = go->addComponent<RacingLine>();
+    const auto& table = pieces();
+    for (const PathSample& s : path.samples()) {
+        const Piece& pc = table[size_t(s.piece)];
+        RacingLine::Point pt;
+        pt.position = s.position;
+        pt.speed = (pc.speed > 0 ? pc.speed : 90.0f) / 3.6f;
+        pt.nitro = pc.nitro;
+        pt.width = s.width;
+        pt.airborne = pc.kind == PieceKind::Gap;
+        line->points.push_back(pt);
+    }
+    line->barrierStop = kBarrierAt - 6.0f;
+    return line;
+}
+
+std::string sectionExtraPath(int cp) { return "track/addCP" + std::to_string(cp); }
+
+void registerSectionExtras() {
+    for (const CheckpointRow& row : checkpoints()) {
+        const int cp = row.cp;
+        sky::Resources::registerPrefab(sectionExtraPath(cp), [cp] {
+            // Cones lining the approach to the checkpoint's arch.
+            const TrackPath& path = TrackPath::course();
+            GameObject* root = GameObject::create("addCP" + std::to_string(cp));
+            auto cone = mat("Cone", {1.0f, 0.5f, 0.05f, 1});
+            const float d = path.checkpointDistance(cp);
+            for (int i = 1; i <= 6; ++i) {
+                const PathSample s = path.at(d - float(i) * 6);
+                for (float side : {-1.0f, 1.0f}) {
+                    GameObject* c = visual("Cone", root, sky::MeshBuilder::cylinder(0.3f, 0.8f, 10), cone);
+                    c->setLayer(kSmallDecoLayer);
+                    c->transform().setPosition(s.position + TrackPath::right(s.heading) * (side * (s.width * 0.5f - 0.5f)) +
+                                               Vector3{0, 0.4f, 0});
+                }
+            }
+            return root;
+        });
+    }
+}
+
+} // namespace track

@@ -1,0 +1,39 @@
+#pragma once
+// What stands on the course besides the road: the start area (start trigger, barrier and the
+// block behind it), the 13 checkpoint arches with their spawn points, smoke, markers, horns and
+// object lists, the pickups, the special volumes ("DeadZone", "DontAllege", "DecrocheCam",
+// "Moving" comes with the platform), the sea with its tunnel exemption, islands tagged
+// "Terrain" and the decoration on layers 13 to 15.
+#include "content/track/TrackPath.h"
+
+#include <vector>
+
+namespace sky { class GameObject; }
+class CheckpointKrank;
+class GateAnimator;
+class RacingLine;
+
+namespace track {
+
+struct StartArea {
+    GateAnimator* barrier = nullptr;
+    sky::GameObject* colisionStart = nullptr;
+};
+
+StartArea buildStartArea(const TrackPath& path);
+/// Checkpoints 1..13 in order.
+std::vector<CheckpointKrank*> buildCheckpoints(const TrackPath& path);
+void buildPickupsAndVolumes(const TrackPath& path);
+void buildSea(const TrackPath& path);
+void buildScenery(const TrackPath& path);
+/// The racing line of the course on a new object "RacingLine".
+RacingLine* buildRacingLine(const TrackPath& path);
+/// Registers "track/addCP1".."track/addCP13", the extra objects of each checkpoint's section.
+void registerSectionExtras();
+/// Resource path of a checkpoint's extra objects.
+std::string sectionExtraPath(int cp);
+
+/// Where along the course the road runs under the sea (start and end distance).
+std::pair<float, float> underwaterStretch(const TrackPath& path);
+
+} // namespace track
