@@ -1,5 +1,7 @@
 #include "content/core/CoreContent.h"
 
+#include "game/missions/FinishedLD.h"
+
 #include "content/core/ClickSound.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +28,8 @@ sky::GameObject* makeThirdParty() {
     // Holds the publisher's service objects, which outlive every scene.
     sky::GameObject* obj = sky::GameObject::create(StartUp::kThirdParty);
     obj->addComponent<DontDestroy>();
+    // The leaderboard client lives as long as the process, so its counts carry between scenes.
+    obj->addComponent<FinishedLD>();
     return obj;
 }
 

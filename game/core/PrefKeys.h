@@ -92,6 +92,8 @@ inline const IntPref bestcp{"bestcp", 0};                     // highest checkpo
 inline FloatPref cpTime(int cp) { return {"cp" + std::to_string(cp) + "-time", 0.0f}; }
 inline const IntPref finishedrun{"finishedrun", 0};
 inline const IntPref finishedInOneGo{"finished_inonego", 0};
+/// 1 once this installation has reported itself to the leaderboard as a new player.
+inline const IntPref leaderboardNewPlayer{"ld_newplayer", 0};
 inline const IntPref gpsRank{"gps_rank", 0};
 inline const FloatPref gpsHighscore{"gps_highscore", 0.0f};
 /// Seconds from the game epoch to the garage's first opening, as decimal text; "0" = not yet.

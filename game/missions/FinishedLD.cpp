@@ -1,5 +1,6 @@
 #include "game/missions/FinishedLD.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
@@ -8,12 +9,18 @@
 #include "game/core/PrefKeys.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace {
-int parseCount(const std::string& s) {
+// A decimal count; spaces or a line end around it are fine, anything else counts as 0.
+int parseCount(std::string_view s) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     int v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return (r.ec == std::errc() && r.ptr == s.data() + s.size()) ? v : 0;
+    return (!s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size()) ? v : 0;
 }
 } // namespace
 
@@ -22,6 +29,8 @@ void FinishedLD::awake() {
     auto url = sky::Application::setting(kUrlFlag, kUrlEnv);
     auto key = sky::Application::setting(kKeyFlag, kKeyEnv);
     configure(url.value_or(""), key.value_or(""));
+    if (enabled() && secretKey.empty())
+        LOG_WARN("leaderboard key not set (" << kKeyEnv << " or --" << kKeyFlag << "); the server will refuse reports");
 }
 
 void FinishedLD::start() {
@@ -65,38 +74,36 @@ void FinishedLD::SetNewPlayer() { AddFinisehd(1); }
 
 void FinishedLD::RefreshFinished() { GetFinished(); }
 
-void FinishedLD::AddFinisehd(int type) {
+bool FinishedLD::canSend() {
     if (!enabled()) {
         if (!offLogged_) LOG_INFO("leaderboard is off (no " << kUrlEnv << " or --" << kUrlFlag << ")");
         offLogged_ = true;
-        return;
+        return false;
     }
-    if (!gameObject().activeInHierarchy()) return;
-    startCoroutine(report(type));
+    return gameObject().activeInHierarchy(); // routines run only on active objects
+}
+
+void FinishedLD::AddFinisehd(int type) {
+    if (canSend()) startCoroutine(report(type));
 }
 
 void FinishedLD::GetFinished() {
-    if (!enabled()) {
-        if (!offLogged_) LOG_INFO("leaderboard is off (no " << kUrlEnv << " or --" << kUrlFlag << ")");
-        offLogged_ = true;
-        return;
-    }
-    if (!gameObject().activeInHierarchy()) return;
-    startCoroutine(fetch());
+    if (canSend()) startCoroutine(fetch());
 }
 
 sky::Routine FinishedLD::report(int type) {
     std::string hash = Md5Sum(std::to_string(type) + secretKey);
     auto request = sky::Http::get(addFinisehdURL + "type=" + std::to_string(type) + "&hash=" + hash, 0);
     co_await sky::Http::waitFor(request);
-    if (!request->error().empty()) LOG_INFO("Error when posting FINISHED LEADERBOARD type:" << type);
+    if (!request->error().empty())
+        LOG_INFO("Error when posting FINISHED LEADERBOARD type:" << type << " (" << request->error() << ")");
 }
 
 sky::Routine FinishedLD::fetch() {
     auto request = sky::Http::get(getFinishedURL, 0);
     co_await sky::Http::waitFor(request);
     if (!request->error().empty()) {
-        LOG_INFO("Error when getting FINISHED LEADERBOARD");
+        LOG_INFO("Error when getting FINISHED LEADERBOARD (" << request->error() << ")");
         co_return;
     }
     applyCounts(request->body());

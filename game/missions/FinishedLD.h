@@ -37,10 +37,12 @@ public:
     /// Points the client at `baseUrl` (tests and settings); empty turns it off.
     void configure(const std::string& baseUrl, const std::string& key);
     bool enabled() const { return !getFinishedURL.empty(); }
-    /// Applies a count response: "12|345" sets both; any other shape changes nothing.
+    /// Applies a count response: "12|345" sets both (a part that is not a number gives 0); any
+    /// other number of "|"-separated parts changes nothing.
     void applyCounts(const std::string& body);
 
 private:
+    bool canSend();
     sky::Routine report(int type);
     sky::Routine fetch();
     bool offLogged_ = false;
