@@ -47,16 +47,15 @@ public:
         tex_->fill(Color::clear());
         tex_->wrap = sky::WrapMode::Clamp;
     }
-    /// Lays `c` over the picture where `shape` is inside.
+    /// Lays `c` over the picture where `shape` is inside. The shapes are true distances, so
+    /// an 8-pixel cell whose centre is far outside is skipped whole.
     void fill(const Sdf& shape, Color c) {
-        for (int y = 0; y < tex_->height(); ++y)
-            for (int x = 0; x < tex_->width(); ++x) {
-                float cov = std::clamp(0.5f - shape({x + 0.5f, y + 0.5f}), 0.0f, 1.0f) * c.a;
-                if (cov <= 0) continue;
-                Color d = tex_->getPixel(x, y);
-                float a = cov + d.a * (1 - cov);
-                auto mix = [&](float s, float t) { return a > 0 ? (s * cov + t * d.a * (1 - cov)) / a : 0; };
-                tex_->setPixel(x, y, {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), a});
+        const int w = tex_->width(), h = tex_->height(), cell = 8;
+        for (int cy = 0; cy < h; cy += cell)
+            for (int cx = 0; cx < w; cx += cell) {
+                if (shape({cx + cell * 0.5f, cy + cell * 0.5f}) > cell * 0.75f + 1) continue;
+                for (int y = cy; y < std::min(cy + cell, h); ++y)
+                    for (int x = cx; x < std::min(cx + cell, w); ++x) blend(x, y, shape({x + 0.5f, y + 0.5f}), c);
             }
     }
     /// A ring: the band between `r - width` and `r`.
@@ -69,6 +68,14 @@ public:
     }
 
 private:
+    void blend(int x, int y, float dist, Color c) {
+        float cov = std::clamp(0.5f - dist, 0.0f, 1.0f) * c.a;
+        if (cov <= 0) return;
+        Color d = tex_->getPixel(x, y);
+        float a = cov + d.a * (1 - cov);
+        auto mix = [&](float s, float t) { return a > 0 ? (s * cov + t * d.a * (1 - cov)) / a : 0; };
+        tex_->setPixel(x, y, {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), a});
+    }
     std::shared_ptr<sky::Texture2D> tex_;
 };
 
@@ -137,14 +144,15 @@ std::shared_ptr<sky::Texture2D> steeringWheel() {
     const int S = 256;
     Painter p(S, S);
     const Vector2 c{S / 2.0f, S / 2.0f};
-    p.ring(c, 122, 26, kPanelLit);                    // rim
+    // Three spokes: left, right and down, as on a car's wheel. Drawn first, so the rim and the
+    // hub cover their ends.
+    for (Vector2 end : {Vector2{c.x - 104, c.y + 8}, Vector2{c.x + 104, c.y + 8}, Vector2{c.x, c.y - 104}})
+        p.fill([=](Vector2 q) { return segment(q, c, end, 10); }, kPanel);
+    p.ring(c, 122, 26, kPanelLit); // rim
     p.ring(c, 122, 3, kEdge);
     p.ring(c, 99, 3, kEdge);
     p.fill([=](Vector2 q) { return circle(q, c, 30); }, kPanelLit); // hub
     p.fill([=](Vector2 q) { return circle(q, c, 12); }, kShade);
-    // Three spokes: left, right and down, as on a car's wheel.
-    for (Vector2 end : {Vector2{c.x - 100, c.y + 8}, Vector2{c.x + 100, c.y + 8}, Vector2{c.x, c.y - 100}})
-        p.fill([=](Vector2 q) { return segment(q, c, end, 10); }, kPanel);
     // The top mark shows how far the wheel is turned.
     p.fill([=](Vector2 q) { return roundedBox(q, {c.x, c.y + 110}, {6, 13}, 4); }, Color{1, 0.55f, 0.15f, 1});
     return p.done();
