@@ -221,13 +221,24 @@ void SdlInput::handleEvent(const SDL_Event& e, RawInput& raw) {
     }
     case SDL_CONTROLLERDEVICEADDED: addController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: removeController(e.cdevice.which); break;
-    case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) raw.buttonsPressed[static_cast<size_t>(VirtualButton::Brake)] = true;
-        else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
-            raw.buttonsPressed[static_cast<size_t>(VirtualButton::Nitro)] = true;
-        else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-            raw.buttonsPressed[static_cast<size_t>(VirtualButton::Submit)] = true;
+    case SDL_CONTROLLERBUTTONDOWN: {
+        auto press = [&raw](VirtualButton b) { raw.buttonsPressed[static_cast<size_t>(b)] = true; };
+        auto tapKey = [&raw](Key k) { raw.keysPressed[static_cast<size_t>(k)] = true; };
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: press(VirtualButton::Brake); break;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: press(VirtualButton::Nitro); break;
+        case SDL_CONTROLLER_BUTTON_START:
+            press(VirtualButton::Submit);
+            tapKey(Key::Escape); // the pad's pause, as the back key
+            break;
+        case SDL_CONTROLLER_BUTTON_BACK: tapKey(Key::Escape); break;
+        case SDL_CONTROLLER_BUTTON_Y: tapKey(Key::E); break; // get in
+        case SDL_CONTROLLER_BUTTON_X: tapKey(Key::R); break; // get out
+        default: break;
+        }
         break;
+    }
     case SDL_SENSORUPDATE:
         if (accel_ && e.sensor.which == SDL_SensorGetInstanceID(accel_)) {
             // SDL gives m/s² against gravity in the device's natural (portrait) frame; the game
@@ -253,10 +264,16 @@ void SdlInput::readControllers(RawInput& raw) const {
         auto axis = [c](SDL_GameControllerAxis a) { return static_cast<float>(SDL_GameControllerGetAxis(c, a)) / 32767.0f; };
         auto button = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
         float ch = pastDeadZone(axis(SDL_CONTROLLER_AXIS_LEFTX), stickDeadZone);
-        float cv = pastDeadZone(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), triggerDeadZone) -
-                   pastDeadZone(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), triggerDeadZone);
+        // Triggers drive and reverse; the stick pushed well up or down does too (SDL's y grows
+        // downwards), which is also how the character walks. The larger one wins.
+        float triggers = pastDeadZone(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), triggerDeadZone) -
+                         pastDeadZone(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), triggerDeadZone);
+        float stickY = -pastDeadZone(axis(SDL_CONTROLLER_AXIS_LEFTY), stickDriveDeadZone);
+        float cv = std::fabs(stickY) > std::fabs(triggers) ? stickY : triggers;
         if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) ch = -1;
         if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) ch = 1;
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_UP)) cv = 1;
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) cv = -1;
         if (std::fabs(ch) > std::fabs(h)) h = ch;
         if (std::fabs(cv) > std::fabs(v)) v = cv;
         brake = brake || button(SDL_CONTROLLER_BUTTON_A);

@@ -1,8 +1,10 @@
 #pragma once
 // Input from SDL2 events: keyboard, mouse, touch screens (fingers in pixels, origin bottom
-// left), game controllers (hot-plugged; left stick x steers, right/left triggers drive forward
-// and back, south brakes, east or right shoulder is nitro) and the accelerometer where one
-// exists. Window close sets Input::quitRequested; a resize updates Screen. Needs only SDL's
+// left), game controllers and the accelerometer where one exists. Controllers are hot-plugged
+// and all drive the same axes: the left stick or the d-pad steers ("Horizontal"); the right and
+// left triggers, the stick pushed up or down, or the d-pad up and down drive ("Vertical");
+// south is "Brake", east or the right shoulder "Nitro"; start or back taps Escape (pause), Y
+// taps E and X taps R (the game's get-in and get-out keys). Window close sets Input::quitRequested; a resize updates Screen. Needs only SDL's
 // events and controller subsystems, so it runs without a window (nothing then arrives).
 #include "engine/input/InputBackend.h"
 
@@ -30,7 +32,8 @@ public:
     /// One event into `raw` (poll passes every queued event through here).
     void handleEvent(const SDL_Event& e, RawInput& raw);
 
-    float stickDeadZone = 0.2f;   // part of the stick travel that reads 0
+    float stickDeadZone = 0.2f;      // part of the stick travel that reads 0
+    float stickDriveDeadZone = 0.5f; // up/down: larger, so steering with the stick does not drive
     float triggerDeadZone = 0.05f;
 
 private:
