@@ -1,0 +1,4 @@
+#include "game/character/AnimCheck.h"
+
+void AnimCheck::start() {}
+void AnimCheck::update() {}

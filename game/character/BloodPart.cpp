@@ -1,0 +1,3 @@
+#include "game/character/BloodPart.h"
+
+void BloodPart::onCollisionEnter(const sky::Collision&) {}

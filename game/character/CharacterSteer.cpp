@@ -1,0 +1,3 @@
+#include "game/character/CharacterSteer.h"
+
+void CharacterSteer::update() {}

@@ -1,0 +1,5 @@
+#include "game/character/FootStepController.h"
+
+void FootStepController::awake() {}
+void FootStepController::update() {}
+void FootStepController::PlayFootStepAudio() {}

@@ -1,0 +1,6 @@
+#include "game/character/ManAnim.h"
+
+void ManAnim::awake() {}
+void ManAnim::start() {}
+void ManAnim::AudioPhone() {}
+void ManAnim::AnimWaiting() {}

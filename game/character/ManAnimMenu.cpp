@@ -1,0 +1,5 @@
+#include "game/character/ManAnimMenu.h"
+
+void ManAnimMenu::awake() {}
+void ManAnimMenu::AnimPhone() {}
+void ManAnimMenu::AnimWaiting() {}
