@@ -51,6 +51,7 @@ void StartUp::initOncePerProcess() {
                            << sky::Screen::dpi() << "(" << sky::Screen::width() << ")");
 
     LoadSavedState();
+    lowFpsDialogsAtLaunch_ = PrefKeys::checklowfps.get();
     LoadPub();
     CosSinFast::InitTab();
 
@@ -71,8 +72,10 @@ void StartUp::initScene() {
         if (car) car->setName("Player");
     }
 
-    // The watchdog stays armed until its dialog has fired in two launches.
-    Config::checkLowFps = PrefKeys::checklowfps.get() < 2;
+    // The watchdog stays armed until its dialog has fired in two launches, and it fires at most
+    // once per launch: once the count has grown in this process, later scenes leave it disarmed.
+    const int fired = PrefKeys::checklowfps.get();
+    Config::checkLowFps = fired < 2 && fired <= lowFpsDialogsAtLaunch_;
 }
 
 void StartUp::LoadPub() { Config::PubProvider = PrefKeys::pubprovider.get(); }

@@ -39,4 +39,7 @@ public:
 private:
     void initOncePerProcess();
     void initScene();
+
+    /// "checklowfps" as the first start-up of this process read it.
+    static inline int lowFpsDialogsAtLaunch_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "GameCoreTestSupport.h"
 
 #include "game/core/ControlSettings.h"
+#include "game/core/Fps.h"
 #include "game/core/PrefKeys.h"
 
 namespace gamecore::test {
@@ -141,15 +142,60 @@ TEST_F(StartUpTest, WatchdogArmedWhileCheckLowFpsBelowTwo) {
         int stored; // -100: key absent
         bool armed;
     } cases[] = {{-100, true}, {0, true}, {1, true}, {2, false}, {7, false}};
+    registerStartUpScene("Garage", Kind::Garage, false);
     registerStartUpScene("FreeFlight", Kind::Game, false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         sky::Preferences::deleteAll();
         if (c.stored != -100) PrefKeys::checklowfps.set(c.stored);
+        Config::isInitailzed = false; // a new launch
         Config::checkLowFps = !c.armed;
-        load("FreeFlight"); // every scene re-reads it, not only the first
+        load("Garage");
+        EXPECT_EQ(Config::checkLowFps, c.armed);
+        Config::checkLowFps = !c.armed;
+        load("FreeFlight"); // every scene sets it, not only the first
         EXPECT_EQ(Config::checkLowFps, c.armed);
     }
+}
+
+TEST_F(StartUpTest, WatchdogFiresAtMostOncePerLaunch) {
+    sky::SceneManager::registerScene("FreeFlight", [](sky::Scene&) {
+        auto* s = sky::GameObject::create("StartUp")->addComponent<StartUp>();
+        s->Scene = Kind::Game;
+        sky::GameObject::create("Fps")->addComponent<Fps>();
+    });
+    registerStartUpScene("Garage", Kind::Garage, false);
+    // Ten frames a second of play: every one-second window is slow.
+    auto playSlowly = [&](float seconds) {
+        Config::Step = Config::stepInGame;
+        for (int i = 0; i < int(seconds * 10); ++i) engine->runFrame(0.1f);
+    };
+
+    load("FreeFlight");
+    ASSERT_TRUE(Config::checkLowFps);
+    playSlowly(14);
+    EXPECT_EQ(Config::Step, Config::stepPauseLowFps) << "the dialog opened";
+    EXPECT_FALSE(Config::checkLowFps);
+    EXPECT_EQ(PrefKeys::checklowfps.get(), 1);
+    sky::Time::setTimeScale(1);
+
+    // Back to the garage and into the run again: the same launch stays disarmed.
+    load("Garage");
+    load("FreeFlight");
+    EXPECT_FALSE(Config::checkLowFps);
+    playSlowly(14);
+    EXPECT_EQ(PrefKeys::checklowfps.get(), 1);
+
+    // The next launch arms it once more; after a second firing it stays off for good.
+    Config::isInitailzed = false;
+    load("FreeFlight");
+    EXPECT_TRUE(Config::checkLowFps);
+    playSlowly(14);
+    EXPECT_EQ(PrefKeys::checklowfps.get(), 2);
+    sky::Time::setTimeScale(1);
+    Config::isInitailzed = false;
+    load("FreeFlight");
+    EXPECT_FALSE(Config::checkLowFps);
 }
 
 TEST_F(StartUpTest, OncePerProcessWorkRunsInTheFirstSceneOnly) {
