@@ -4,8 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/ScreenTexture.h"
 #include "game/controls/ControlTargets.h"
 #include "game/controls/GuiPadHorizontale.h"
+#include "game/controls/GuiPadVertical.h"
+#include "game/controls/GuiPadXY.h"
 #include "game/controls/GuiSteerWheel.h"
 #include "game/controls/InputClavier.h"
 #include "game/controls/InputTactil.h"
@@ -14,7 +17,10 @@
 
 ControlTargets& ControlManager::t() const { return targets ? *targets : ControlTargets::game(); }
 
-bool ControlManager::usesTouch() { return forceTouch || sky::Application::isMobilePlatform(); }
+bool ControlManager::usesTouch() {
+    // The desktop's `--touch` makes the mouse a finger; the pads are then the way to play.
+    return forceTouch || sky::Input::mouseAsTouch() || sky::Application::isMobilePlatform();
+}
 
 void ControlManager::awake() {
     Config::PauseBecauseInterstitial = false;
@@ -44,6 +50,18 @@ void ControlManager::start() {
     }
     pauseMenu = sky::GameObject::find("PauseBox");
     hideUnusedSteering();
+    if (!inTactil) hidePadPictures();
+}
+
+void ControlManager::hidePadPictures() {
+    // Played by keys, the touch pads would only cover the road; the look pad stays as the area
+    // where a mouse drag starts, and it has no picture anyway.
+    PadSet pads = t().pads ? t().pads() : PadSet{};
+    TouchPad* drawn[] = {pads.padLeftPad.get(), pads.padRightPad.get(), pads.padCharPad.get()};
+    for (TouchPad* p : drawn)
+        if (p && p->myGui) p->myGui->visible = false;
+    if (auto* stick = pads.padCharPad.get(); stick && stick->guiMobilePad) stick->guiMobilePad->visible = false;
+    if (auto* wheel = pads.padSteerPad.get()) wheel->showWheel = false;
 }
 
 void ControlManager::hideUnusedSteering() {

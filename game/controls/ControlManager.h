@@ -1,6 +1,6 @@
 #pragma once
 // Runs the player's controls in the game scene: picks the input method once (touch on phones,
-// or with `forceTouch`; keyboard and mouse elsewhere), drives it each frame while the on-screen
+// or with `forceTouch` or the mouse acting as a finger; keyboard and mouse elsewhere), drives it each frame while the on-screen
 // controls are up, and sends the back key and the application pause to the screen that should
 // answer them. Sits on the "ControlManager" object with PlayerMove and both input methods.
 #include "engine/core/Component.h"
@@ -15,7 +15,8 @@ class GameObject;
 
 class ControlManager : public sky::Component {
 public:
-    /// Desktop `--touch`: use the touch method with the mouse as a finger (app/ sets it).
+    /// Use the touch method with the mouse as a finger (as the desktop's `--touch` does
+    /// through Input::setMouseAsTouch).
     static inline bool forceTouch = false;
 
     sky::Ref<InputClavier> inClavier;
@@ -36,4 +37,5 @@ private:
     ControlTargets& t() const;
     void onBackKey();
     void hideUnusedSteering();
+    void hidePadPictures();
 };

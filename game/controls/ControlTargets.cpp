@@ -1,9 +1,11 @@
 #include "game/controls/ControlTargets.h"
 
 #include "engine/core/GameObject.h"
-#include "game/controls/ControlLayout.h"
+#include "game/core/Fps.h"
 #include "game/missions/ManageMission.h"
+#include "game/screens/ManageDialog.h"
 #include "game/screens/ManageGUI.h"
+#include "game/screens/PauseGui.h"
 #include "game/vehicle/CarPhysics.h"
 
 namespace {
@@ -14,8 +16,8 @@ ControlTargets makeDefaults() {
     return t;
 }
 
-// Components that do not have a header of their own yet are reached by named methods on their
-// objects; the names are those of their operations.
+// The character is reached by its named operations on its object, which also reach a
+// character that is being swapped (ragdoll, respawn).
 void send(sky::GameObject* obj, const char* method, const sky::MessageArg& arg = {}) {
     if (obj) obj->sendMessage(method, arg);
 }
@@ -44,15 +46,14 @@ void ControlTargets::useDefaults() {
     setResetView = nullptr;
     ChangeControlFocus = nullptr;
 
-    OnClickGetInCar = [] { send(sky::GameObject::find("GuiManager"), "OnClickGetInCar"); };
-    OnClickGetOutCar = [] { send(sky::GameObject::find("GuiManager"), "OnClickGetOutCar"); };
+    OnClickGetInCar = [] { if (auto* d = Config::MyManageDialog.get()) d->OnClickGetInCar(); };
+    OnClickGetOutCar = [] { if (auto* d = Config::MyManageDialog.get()) d->OnClickGetOutCar(); };
     OnClickGoMenu = [] { if (auto* m = Config::myMissionManager.get()) m->OnClickGoMenu(); };
-    askForPause = [](sky::GameObject& box) { box.sendMessage("askForPause"); };
-    onClick_FpsNo = [](sky::GameObject& fps) { fps.sendMessage("onClick_FpsNo"); };
+    askForPause = [](sky::GameObject& box) { if (auto* p = box.getComponent<PauseGui>()) p->askForPause(); };
+    onClick_FpsNo = [](sky::GameObject& fps) { if (auto* f = fps.getComponent<Fps>()) f->onClick_FpsNo(); };
 
     pads = [] {
         if (auto* gui = Config::MyGUI.get()) return gui->pads();
-        auto* layout = sky::GameObject::findObjectOfType<ControlLayout>(true);
-        return layout ? layout->pads() : PadSet{};
+        return PadSet{};
     };
 }

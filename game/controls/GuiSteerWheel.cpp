@@ -53,7 +53,7 @@ void GuiSteerWheel::update() {
 }
 
 void GuiSteerWheel::lateUpdate() {
-    if (!wheelTexture || wheelPosition.width <= 0) return;
+    if (!showWheel || !wheelTexture || wheelPosition.width <= 0) return;
     const float H = float(sky::Screen::height());
     sky::UIImmediate::drawTextureRotated(sky::UIImmediate::fromTopLeft(wheelPosition), wheelTexture.get(), wheelAngle,
                                          {wheelCenter.x, H - wheelCenter.y}, colorAlpha);

@@ -20,6 +20,7 @@ public:
     sky::Rect wheelPosition;    // drawing rectangle, origin top left
     sky::Vector2 wheelCenter;   // pivot, origin top left
     sky::Color colorAlpha{1, 1, 1, 220.0f / 255.0f};
+    bool showWheel = true;      // false: the wheel still steers but is not drawn
 
     void StartMe();
     /// Only finger, status and output: the angle spins back on its own.

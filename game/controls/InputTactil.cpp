@@ -88,15 +88,14 @@ void InputTactil::lookCommands(PlayerMove& pm) {
     auto* p = padCenterPad.get();
     if (!p) return;
     if (p->status == Config::touchDown) {
-        // A press the UI took is not a drag; forget any earlier anchor so its moves do nothing.
-        if (sky::UISystem::currentSelectedGameObject()) {
-            previousX = previousY = 0;
-            return;
-        }
+        // A press the UI took is not a drag, for as long as that finger stays down.
+        lookRefused_ = sky::UISystem::currentSelectedGameObject() != nullptr;
+        if (lookRefused_) return;
         previousX = p->position.x;
         previousY = p->position.y;
         pm.ResetView(false);
     } else if (p->status == Config::touchMove) {
+        if (lookRefused_) return;
         // A previous y of exactly 0 means no drag has been anchored yet.
         if (previousY != 0)
             pm.RotateView(-TOUCH_SCALE_FACTOR * (p->position.y - previousY),
@@ -107,6 +106,6 @@ void InputTactil::lookCommands(PlayerMove& pm) {
         pm.ResetView(true);
         p->ResetPad();
         previousX = previousY = 0; // the drag ends here; the next one anchors afresh
-
+        lookRefused_ = false;
     }
 }

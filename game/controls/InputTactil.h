@@ -29,4 +29,5 @@ private:
     void feedTouches(bool car);
     void carCommands(PlayerMove& pm);
     void lookCommands(PlayerMove& pm);
+    bool lookRefused_ = false; // the look pad's finger began while the UI had a selection
 };

@@ -3,8 +3,10 @@
 #include "ControlObjectsSupport.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "game/controls/InputClavier.h"
 #include "game/controls/InputTactil.h"
+#include "game/screens/PauseGui.h"
 
 namespace controls::test {
 namespace {
@@ -19,6 +21,7 @@ protected:
     }
     void TearDown() override {
         sky::AudioListener::pause = false;
+        sky::Time::setTimeScale(1);
         ControlObjectsTest::TearDown();
     }
     void pressBack() {
@@ -61,6 +64,27 @@ TEST_F(ControlManagerTest, TouchSwitchUsesTheMouseAsAFinger) {
     EXPECT_EQ(manager->inTactil->padLeftPad.get(), layout->padLeftPad.get());
 }
 
+TEST_F(ControlManagerTest, MouseActingAsAFingerPlaysByTouch) {
+    sky::Input::setMouseAsTouch(true); // what the desktop's --touch sets
+    build(false);
+    EXPECT_TRUE(manager->inTactil);
+    EXPECT_FALSE(manager->inClavier);
+}
+
+TEST_F(ControlManagerTest, PadPicturesOnlyForTheTouchMethod) {
+    for (bool touch : {false, true}) {
+        sky::SceneManager::reset(false);
+        Config::PadMode = 2;
+        build(touch);
+        const char* what = touch ? "touch" : "keys";
+        EXPECT_EQ(layout->guiLeftPad->visible, touch) << what;
+        EXPECT_EQ(layout->guiCharPad->visible, touch) << what;
+        EXPECT_EQ(layout->padCharPad->guiMobilePad->visible, touch) << what;
+        EXPECT_EQ(layout->padSteerPad->showWheel, touch) << what;
+        EXPECT_TRUE(layout->ALL_Control->activeSelf()) << what << ": the look pad's area stays for mouse drags";
+    }
+}
+
 TEST_F(ControlManagerTest, SteeringPadsShownByPadMode) {
     struct Case { int padMode; bool buttons, wheel; };
     for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}}) {
@@ -96,6 +120,21 @@ TEST_F(ControlManagerTest, BackKeyByStep) {
             << "step " << c.step;
         for (const auto& e : c.expected) EXPECT_EQ(only(log, e), Log{e}) << "step " << c.step;
     }
+}
+
+TEST_F(ControlManagerTest, BackKeyOpensAndClosesTheRealPauseScreen) {
+    t = ControlTargets{};
+    t.useDefaults();
+    sky::GameObject::find("PauseBox")->addComponent<PauseGui>();
+    build(false);
+    Config::Step = Config::stepInGame;
+    pressBack();
+    EXPECT_EQ(Config::Step, Config::stepPause);
+    EXPECT_EQ(sky::Time::timeScale(), 0);
+    frame();
+    pressBack();
+    EXPECT_EQ(Config::Step, Config::stepInGame) << "the pause screen's own switch resumes";
+    EXPECT_EQ(sky::Time::timeScale(), 1);
 }
 
 TEST_F(ControlManagerTest, ApplicationPause) {

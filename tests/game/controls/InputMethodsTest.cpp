@@ -143,6 +143,24 @@ TEST_F(TouchMethodTest, PressOnTheUiDoesNotTurnTheView) {
     frame();
     EXPECT_EQ(sky::UISystem::currentSelectedGameObject(), bt);
     EXPECT_TRUE(take().empty());
+    in.touch(5, 420, 320, P::Ended);
+    frame();
+    take();
+
+    // A finger on the look pad that begins while another finger selects a button: no drag
+    // for the whole of that press.
+    in.touch(6, 350, 200, P::Began);
+    in.touch(7, 400, 300, P::Began);
+    frame();
+    ASSERT_EQ(sky::UISystem::currentSelectedGameObject(), bt);
+    EXPECT_EQ(layout->padCenterPad->lastFingerId, 6);
+    for (float x : {355.0f, 360.0f, 365.0f}) {
+        in.touch(6, x, 210, P::Moved);
+        frame();
+    }
+    in.touch(6, 365, 210, P::Ended);
+    frame();
+    EXPECT_EQ(take(), (Log{"resetView 1"}));
 }
 
 TEST_F(TouchMethodTest, NothingReachesThePadsWhileTheControlsAreHidden) {
