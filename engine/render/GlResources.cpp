@@ -4,6 +4,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture2D.h"
@@ -17,6 +18,7 @@ using namespace gl;
 struct Texture2D::GpuState {
     GLuint id = 0;
     unsigned revision = 0, gen = 0;
+    unsigned filterRevision = 0; // QualitySettings::filterRevision() when the filter was last set
 };
 struct Mesh::GpuState {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -148,18 +150,23 @@ void GlRenderer::bindTexture(const Texture2D* t, int unit) {
         GenTextures(1, &s->id);
     }
     BindTexture(GL_TEXTURE_2D, s->id);
-    if (s->revision == t->revision()) return;
-    s->revision = t->revision();
-    PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    bool rgba = t->format() == TextureFormat::RGBA32;
-    TexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, t->width(), t->height(), 0, rgba ? GL_RGBA : GL_RGB,
-               GL_UNSIGNED_BYTE, t->data());
+    const bool upload = s->revision != t->revision();
+    if (!upload && s->filterRevision == QualitySettings::filterRevision()) return;
+    const FilterMode filter = QualitySettings::effectiveFilter(t->filter);
     bool mips = t->mipmaps && t->filter != FilterMode::Point;
-    if (mips) GenerateMipmap(GL_TEXTURE_2D);
-    GLint mag = t->filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint min = t->filter == FilterMode::Point ? GL_NEAREST
-              : !mips                          ? GL_LINEAR
-              : t->filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    if (upload) {
+        s->revision = t->revision();
+        PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        bool rgba = t->format() == TextureFormat::RGBA32;
+        TexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, t->width(), t->height(), 0, rgba ? GL_RGBA : GL_RGB,
+                   GL_UNSIGNED_BYTE, t->data());
+        if (mips) GenerateMipmap(GL_TEXTURE_2D);
+    }
+    s->filterRevision = QualitySettings::filterRevision();
+    GLint mag = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = filter == FilterMode::Point ? GL_NEAREST
+              : !mips                        ? GL_LINEAR
+              : filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     GLint wrap = t->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

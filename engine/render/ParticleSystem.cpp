@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
 
 #include <algorithm>
 
@@ -65,7 +66,8 @@ void ParticleSystem::emit(int n) {
 }
 
 void ParticleSystem::spawn(const Vector3& origin, const Quaternion& rot) {
-    if (count_ >= int(pool_.size())) return; // pool full: the burst is clipped, never grown
+    // Pool full, or the device's preset allows fewer: the burst is clipped, never grown.
+    if (count_ >= QualitySettings::particleLimit(int(pool_.size()))) return;
     Particle& p = pool_[size_t(count_++)];
     float a = coneAngle * Mathf::Deg2Rad * std::sqrt(rnd()), phi = rnd() * 2 * Mathf::PI;
     Vector3 dir{std::sin(a) * std::cos(phi), std::sin(a) * std::sin(phi), std::cos(a)};

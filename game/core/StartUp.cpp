@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/QualitySettings.h"
 #include "game/core/CosSinFast.h"
 #include "game/core/PrefKeys.h"
 
@@ -40,7 +41,8 @@ void StartUp::awake() {
 void StartUp::initOncePerProcess() {
     Config::DEBUG = true;
 
-    // The graphics level itself is ManageQuality's, applied when the game scene starts.
+    // The device preset; the game's own level (ManageQuality) works on top of it in the run.
+    sky::QualitySettings::setLevel(kGraphicsPreset, true);
     sky::Screen::setNeverSleep(true);
     sky::Screen::setTargetFrameRate(kTargetFrameRate);
 

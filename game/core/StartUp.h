@@ -22,6 +22,8 @@ public:
     /// Density used when the desktop cannot tell the display's.
     static constexpr float kDesktopDpi = 149.0f;
     static constexpr int kTargetFrameRate = 45;
+    /// The engine's graphics preset the game runs on (sky::QualitySettings), applied at once.
+    static constexpr int kGraphicsPreset = 1;
 
     void awake() override;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/QualitySettings.h"
 #include "game/core/Config.h"
 #include "game/core/StartUp.h"
 
@@ -23,6 +24,7 @@ protected:
         sky::Resources::clear();
         sky::Preferences::deleteAll();
         Config::resetForTests();
+        sky::QualitySettings::reset();
         sky::AudioListener::pause = false;
         sky::Screen::setSize(1920, 1080);
         sky::Screen::setDpi(440);
@@ -36,6 +38,7 @@ protected:
         sky::Resources::clear();
         sky::Preferences::deleteAll();
         Config::resetForTests();
+        sky::QualitySettings::reset();
         sky::AudioListener::pause = false;
     }
 

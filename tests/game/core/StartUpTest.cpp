@@ -3,6 +3,7 @@
 #include "game/core/ControlSettings.h"
 #include "game/core/Fps.h"
 #include "game/core/PrefKeys.h"
+#include "engine/render/QualitySettings.h"
 
 namespace gamecore::test {
 namespace {
@@ -51,6 +52,7 @@ TEST_F(StartUpTest, FirstLaunchLoadsTheDefaults) {
 
     EXPECT_TRUE(sky::Screen::neverSleep());
     EXPECT_EQ(sky::Screen::targetFrameRate(), 45);
+    EXPECT_EQ(sky::QualitySettings::level(), 1);
     EXPECT_TRUE(Config::MiniTablette);
     EXPECT_FLOAT_EQ(Config::WidthRatio, 2.4f);
     EXPECT_TRUE(sky::Log::contains("Mini : False - Tablette : False - MiniTablette : True - DPI : 440(1920)"));
