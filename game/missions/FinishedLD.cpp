@@ -29,7 +29,10 @@ void FinishedLD::awake() {
     auto url = sky::Application::setting(kUrlFlag, kUrlEnv);
     auto key = sky::Application::setting(kKeyFlag, kKeyEnv);
     configure(url.value_or(""), key.value_or(""));
-    if (enabled() && secretKey.empty())
+    if (!enabled()) {
+        LOG_INFO("leaderboard is off (no " << kUrlEnv << " or --" << kUrlFlag << ")");
+        offLogged_ = true;
+    } else if (secretKey.empty())
         LOG_WARN("leaderboard key not set (" << kKeyEnv << " or --" << kKeyFlag << "); the server will refuse reports");
 }
 
@@ -95,15 +98,15 @@ sky::Routine FinishedLD::report(int type) {
     std::string hash = Md5Sum(std::to_string(type) + secretKey);
     auto request = sky::Http::get(addFinisehdURL + "type=" + std::to_string(type) + "&hash=" + hash, 0);
     co_await sky::Http::waitFor(request);
-    if (!request->error().empty())
-        LOG_INFO("Error when posting FINISHED LEADERBOARD type:" << type << " (" << request->error() << ")");
+    // The HTTP layer has already logged what went wrong.
+    if (!request->error().empty()) LOG_INFO("Error when posting FINISHED LEADERBOARD type:" << type);
 }
 
 sky::Routine FinishedLD::fetch() {
     auto request = sky::Http::get(getFinishedURL, 0);
     co_await sky::Http::waitFor(request);
     if (!request->error().empty()) {
-        LOG_INFO("Error when getting FINISHED LEADERBOARD (" << request->error() << ")");
+        LOG_INFO("Error when getting FINISHED LEADERBOARD");
         co_return;
     }
     applyCounts(request->body());
