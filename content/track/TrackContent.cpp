@@ -106,11 +106,11 @@ void buildFreeFlight() {
 #else
     sky::GameObject::create("ControlManager");
 #endif
-    // Looked up by name by the screens, the pause logic and the frame-rate watchdog; their
-    // owners fill them (addFreeFlightPart).
+    for (auto& part : parts()) part();
+    // Looked up by name by the screens, the pause logic and the frame-rate watchdog: made empty
+    // when no part built them (addFreeFlightPart).
     for (const char* name : {"GuiManager", "PauseBox", "Fps", "LostBox", "CanvasUI"})
         if (!sky::GameObject::find(name)) sky::GameObject::create(name);
-    for (auto& part : parts()) part();
     // Last, so the car's creation finds every manager it looks for.
     auto* startUp = sky::GameObject::create("StartUp")->addComponent<StartUp>();
     startUp->Scene = Config::SceneEnum::Game;

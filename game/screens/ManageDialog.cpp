@@ -39,7 +39,8 @@ void ManageDialog::awake() {
 
 void ManageDialog::formatSpeed(std::string& out, float speed) {
     char buf[24];
-    long v = std::lround(speed * Config::SpeedAdjust);
+    // The car's speed is signed (negative reversing); the dial shows how fast, not which way.
+    long v = std::lround(std::fabs(speed) * Config::SpeedAdjust);
     std::snprintf(buf, sizeof buf, "%ld", v);
     out.assign(buf);
     out.append("\n<size=24>km/h</size>");

@@ -53,7 +53,7 @@ public:
     void ShowAchievmentNow();
     void hideAchievment() { activeAchievement = false; }
 
-    /// The speedometer text for a car speed value (m/s): km/h rounded, unit below.
+    /// The speedometer text for a car speed value (m/s, signed): km/h rounded, unit below.
     static void formatSpeed(std::string& out, float speed);
 
 private:

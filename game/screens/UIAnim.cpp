@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 
 #include <algorithm>
@@ -61,4 +62,31 @@ void UIFly::apply() {
     if (auto* r = gameObject().getComponent<sky::UIRect>()) r->anchoredPosition = p;
     float s = startScale + (endScale - startScale) * e;
     transform().setLocalScale({s, s, 1});
+}
+
+void UIBurst::onEnable() {
+    t_ = 0;
+    apply();
+}
+
+void UIBurst::update() {
+    if (t_ >= 1) return;
+    t_ = std::min(1.0f, t_ + dt(unscaled) / std::max(duration, 1e-3f));
+    apply();
+}
+
+void UIBurst::apply() {
+    const int n = transform().childCount();
+    const float e = easeOutCubic(t_);
+    for (int i = 0; i < n; ++i) {
+        sky::Transform* c = transform().child(i);
+        // Even angles with a fixed wobble, and every other spark on a shorter ring.
+        const float a = (float(i) / float(n)) * 6.2831853f + 0.37f * float(i % 3);
+        const float r = radius * (i % 2 ? 0.62f : 1.0f) * e;
+        if (auto* rect = c->gameObject().getComponent<sky::UIRect>())
+            rect->anchoredPosition = {std::cos(a) * r, std::sin(a) * r - gravity * t_ * t_};
+        if (auto* img = c->gameObject().getComponent<sky::Image>()) img->color.a = t_ < 0.55f ? 1 : 1 - (t_ - 0.55f) / 0.45f;
+        const float s = 1.1f - 0.6f * t_;
+        c->setLocalScale({s, s, 1});
+    }
 }

@@ -55,3 +55,20 @@ private:
     float t_ = 0;
     void apply();
 };
+
+/// A firework burst: each time the object is enabled its child sparks fly out from the centre,
+/// fall a little and fade. The sparks are the object's children with an Image (scene data).
+class UIBurst : public sky::Component {
+public:
+    float duration = 1.1f; // s
+    float radius = 150;    // reference pixels the sparks travel
+    float gravity = 90;    // reference pixels of drop at the end
+    bool unscaled = false;
+    void onEnable() override;
+    void update() override;
+    float progress() const { return t_; }
+
+private:
+    float t_ = 1;
+    void apply();
+};
