@@ -15,6 +15,9 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/Config.h"
+#include "game/missions/Autopilot.h"
+#include "game/missions/MissionKrank.h"
 
 #include <SDL2/SDL.h>
 
@@ -122,7 +125,10 @@ void GameHost::frame() {
             if (e.type == SDL_QUIT) engine_->requestQuit();
     }
     engine_->runFrame(frameTime_);
+    attachAutopilot();
 }
+
+RenderSystem& GameHost::renderer() { return *systems_->render; }
 
 bool GameHost::quitRequested() const { return engine_->quitRequested() || Input::quitRequested(); }
 
@@ -160,13 +166,33 @@ bool GameHost::screenshot(const std::string& file, int width, int height, std::s
 }
 
 bool GameHost::setAutopilot(bool on, std::string& error) {
-    (void)on;
-    error = "the autopilot needs the run's track, which this build does not have yet";
-    return false;
+    if (!on) {
+        autopilotWanted_ = false;
+        if (Autopilot* ap = autopilot_.get()) GameObject::destroy(&ap->gameObject());
+        autopilot_ = {};
+        return true;
+    }
+    if (!Config::MyKrank.get() && !GameObject::findObjectOfType<MissionKrank>(true)) {
+        error = "the autopilot drives a run: load a game scene first (this one is '" +
+                SceneManager::activeSceneName() + "')";
+        return false;
+    }
+    autopilotWanted_ = true;
+    attachAutopilot();
+    return true;
 }
 
-bool GameHost::runFinished() const { return false; }
+void GameHost::attachAutopilot() {
+    if (!autopilotWanted_ || autopilot_.get()) return;
+    if (!Config::MyKrank.get() && !GameObject::findObjectOfType<MissionKrank>(true)) return;
+    Autopilot* ap = Autopilot::attach();
+    // Batch runs end with the run; the automation driver keeps the game going for its checks.
+    ap->quitWhenDone = !options_.automation;
+    autopilot_ = ap;
+}
 
-int GameHost::autopilotExitCode() const { return 1; }
+bool GameHost::runFinished() const { return autopilotWanted_ && autopilot_.get() && Autopilot::finished(); }
+
+int GameHost::autopilotExitCode() const { return runFinished() ? Autopilot::exitCode() : 1; }
 
 } // namespace sky::app

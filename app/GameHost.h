@@ -4,11 +4,16 @@
 // app/main uses one; the automation driver and the end-to-end tests drive one frame by frame.
 #include "app/Options.h"
 
+#include "engine/core/Handle.h"
+
 #include <memory>
 #include <string>
 
+class Autopilot;
+
 namespace sky {
 class Engine;
+class RenderSystem;
 class ScriptedInput;
 }
 
@@ -28,6 +33,8 @@ public:
     float frameTime() const { return frameTime_; }
     bool quitRequested() const;
     Engine& engine() { return *engine_; }
+    /// The frame loop's renderer (a null one when headless).
+    RenderSystem& renderer();
     /// The scripted input backend when the game runs on one (headless and automation), else null.
     ScriptedInput* scripted() const;
     /// Saves a PNG of the current view at the given size (off-screen when headless).
@@ -41,11 +48,15 @@ public:
     int autopilotExitCode() const;
 
 private:
+    void attachAutopilot();
+
     struct Systems;
     Options options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Systems> systems_;
     float frameTime_ = 1.0f / 60.0f;
+    bool autopilotWanted_ = false;
+    Ref<Autopilot> autopilot_;
 };
 
 } // namespace sky::app

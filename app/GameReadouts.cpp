@@ -7,11 +7,27 @@
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/Config.h"
+#include "game/core/PrefKeys.h"
+#include "game/missions/CheckpointKrank.h"
+#include "game/missions/MissionKrank.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/CarPhysics.h"
 
 namespace sky::app {
 
 RunSnapshot GameStateProbe::snapshot() {
     RunSnapshot s;
+    s.bestCheckpoint = PrefKeys::bestcp.get();
+    if (MissionKrank* run = Config::MyKrank.get()) {
+        if (CheckpointKrank* cp = run->CurrentCheck.get()) s.checkpoint = cp->CP;
+        s.clock = run->currentTime;
+        s.nos = run->Nos;
+    }
+    if (CarPhysics* car = Config::MyPlayer.get()) {
+        s.hasCar = true;
+        s.carPosition = car->transform().position();
+        if (CarController* drive = car->vehicleController) s.speedKmh = drive->speedKmh();
+    }
     return s;
 }
 

@@ -4,8 +4,10 @@
 #include "content/controls/ControlsContent.h"
 #include "content/core/CoreContent.h"
 #include "content/placeholder/GarageScene.h"
+#include "content/screens/ScreensContent.h"
 #include "content/test/RenderTestScene.h"
 #include "content/test/TestScenes.h"
+#include "content/track/TrackContent.h"
 
 namespace sky::content {
 
@@ -17,6 +19,8 @@ void registerAll() {
     registerCoreContent();
     registerCarContent();
     registerControlsContent();
+    registerTrackContent();
+    registerScreensContent();
     registerTestScenes();
     registerGarageStandIn();
     registerRenderTestScene();
