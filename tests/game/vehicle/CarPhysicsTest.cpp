@@ -1,6 +1,8 @@
 // CarPhysics: commands, limits, nitro, crashes and break-offs, platforms, lift, water, resets.
 #include "CarTestSupport.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/PrefKeys.h"
@@ -360,6 +362,76 @@ TEST_F(CarTest, TyresFromThePreferencesClamped) {
     run(kStep);
     EXPECT_EQ(kit->fittedTires(), 5);
     for (const CarWheel& w : kit->wheels) EXPECT_EQ(w.holder->find("Spin")->childCount(), 1);
+}
+
+} // namespace
+} // namespace vehicle::test
+
+namespace vehicle::test {
+namespace {
+
+using sky::Vector3;
+
+// The trail shows above 1.1475 × the default limit, going forwards, from the medium level up.
+TEST_F(CarTest, SpeedTrailAboveItsThresholdFromMediumQuality) {
+    kit->maximumBrideSpeedCurrent = car->goalMaxSpeed = 400; // no clamp in the way
+    sky::Physics::gravity = {};
+    const float threshold = kit->maximumBrideSpeedDefaultInit * 1.1475f; // km/h
+    const struct {
+        int quality;
+        float kmh;
+        bool on;
+        const char* why;
+    } rows[] = {
+        {0, threshold + 5, true, "fast enough"},
+        {0, threshold - 5, false, "back below the threshold"},
+        {1, threshold + 5, true, "high level too"},
+        {0, -(threshold + 5), false, "reversing never shows it"},
+        {0, threshold + 5, true, "on again"},
+        {-1, threshold + 5, false, "the low level switches it off"},
+    };
+    for (const auto& r : rows) {
+        Config::Quality = r.quality;
+        body->setVelocity(carObject->transform().forward() * (r.kmh / 3.6f));
+        run(kStep);
+        EXPECT_EQ(car->isSpeedTrailActive, r.on) << r.why;
+        EXPECT_EQ(car->SpeedTrail->enableEmission, r.on) << r.why;
+    }
+}
+
+// The controller's own crash test: fast enough, not the character, not "NoDamage"; the crash
+// plays its sound and raises the car's damage event.
+TEST_F(CarTest, ControllerCrashRaisesTheDamageEventWithItsSound) {
+    sky::AudioSystem audio; // null backend: one-shots are tracked
+    int damage = 0;
+    car->GetCarDamageFunc = [&] { ++damage; };
+    sky::AudioSource* fx = nullptr;
+    for (auto* s : carObject->getComponents<sky::AudioSource>())
+        if (!s->clip) fx = s; // the effects source plays one-shots only
+    ASSERT_NE(fx, nullptr);
+    auto* other = sky::GameObject::create("Other");
+    const struct {
+        int layer;
+        const char* tag;
+        float speed;
+        bool crash;
+    } rows[] = {
+        {0, "Untagged", kit->minCrashForce + 1, true},
+        {0, "Untagged", kit->minCrashForce - 1, false},
+        {12, "Untagged", 30, false},
+        {0, "NoDamage", 30, false},
+    };
+    for (const auto& r : rows) {
+        other->setLayer(r.layer);
+        other->setTag(r.tag);
+        fx->stop();
+        sky::Collision c = hit(*other, carObject->transform().position());
+        c.relativeVelocity = {0, 0, r.speed};
+        const int before = damage;
+        kit->onCollisionEnter(c);
+        EXPECT_EQ(damage - before, r.crash ? 1 : 0) << r.layer << " " << r.tag << " " << r.speed;
+        EXPECT_EQ(fx->isPlaying(), r.crash) << "crash sound";
+    }
 }
 
 } // namespace
