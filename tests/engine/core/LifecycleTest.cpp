@@ -159,6 +159,41 @@ TEST_F(EngineTest, DeactivationStopsRoutinesButNotScheduledCalls) {
     EXPECT_EQ(l->ticks, before);
 }
 
+class Waiter : public Component {
+public:
+    std::vector<std::string> steps;
+    bool gate = false;
+    Routine run() {
+        steps.push_back("begin");
+        co_await nextFrame();
+        steps.push_back("next frame");
+        co_await waitUntil([this] { return gate; });
+        steps.push_back("gate open");
+        co_await waitRealSeconds(0.5f);
+        steps.push_back("real time");
+    }
+};
+
+TEST_F(EngineTest, RoutinesWaitAFrameAConditionAndRealTime) {
+    auto* w = GameObject::create("W")->addComponent<Waiter>();
+    w->startCoroutine(w->run());
+    EXPECT_EQ(w->steps, (std::vector<std::string>{"begin"})) << "runs at once up to its first wait";
+    frames(1);
+    EXPECT_EQ(w->steps.back(), "next frame");
+    frames(10);
+    EXPECT_EQ(w->steps.size(), 2u) << "the condition holds it";
+    w->gate = true;
+    frames(1);
+    EXPECT_EQ(w->steps.back(), "gate open");
+    Time::setTimeScale(0); // real time goes on while game time stands still
+    frames(29);
+    EXPECT_EQ(w->steps.size(), 3u);
+    frames(2);
+    EXPECT_EQ(w->steps.back(), "real time");
+    EXPECT_EQ(w->runningCoroutines(), 0u);
+    Time::setTimeScale(1);
+}
+
 TEST_F(EngineTest, TimeScaleZeroFreezesGameTimeButNotUnscaledTime) {
     auto* l = GameObject::create("L")->addComponent<Looper>();
     auto* rec = l->gameObject().addComponent<Recorder>();
