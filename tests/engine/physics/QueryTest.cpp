@@ -167,3 +167,27 @@ TEST_F(PhysicsTest, MeshColliderOnADynamicBodyFollowsItForQueries) {
     EXPECT_NEAR(hit.textureCoord.x, 0.75f, 0.02f);
     EXPECT_NEAR(hit.textureCoord.y, 0.75f, 0.02f);
 }
+
+TEST_F(PhysicsTest, CapsulesStandOrLieByTheirAxisAndHaveRoundEnds) {
+    floor();
+    auto capsule = [&](const char* name, Vector3 pos, int axis) {
+        GameObject* g = GameObject::create(name);
+        g->transform().setPosition(pos);
+        auto* c = g->addComponent<CapsuleCollider>();
+        c->setRadius(0.3f);
+        c->setHeight(2.0f);
+        c->setDirection(axis);
+        g->addComponent<Rigidbody>()->setConstraints(RigidbodyConstraints::FreezeRotation);
+        return g;
+    };
+    GameObject* standing = capsule("Standing", {0, 1.5f, 0}, 1);
+    GameObject* lying = capsule("Lying", {5, 1.5f, 0}, 0);
+    simulate(2);
+    EXPECT_NEAR(standing->transform().position().y, 1.0f, 0.03f) << "half its height above the floor";
+    EXPECT_NEAR(lying->transform().position().y, 0.3f, 0.03f) << "its radius above the floor";
+    RaycastHit hit;
+    const float top = standing->transform().position().y + 0.7f; // centre of the upper half-sphere
+    ASSERT_TRUE(Physics::raycast({0.2f, 10, 0}, {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.collider, standing->getComponent<CapsuleCollider>());
+    EXPECT_NEAR(hit.point.y, top + std::sqrt(0.3f * 0.3f - 0.2f * 0.2f), 0.01f) << "the end is round";
+}
