@@ -22,10 +22,12 @@ public:
     sky::Ref<sky::AudioSource> legs;
     sky::Ref<sky::Animator> animator;
     float currentFootstepCurve = 0, previousFootstepCurve = 0;
-    sky::Ref<Character> character;
+    sky::Ref<Character> character; // found under the character's root when not set
 
+    /// One clip of dirtSounds, drawn at random, as a one-shot on legs.
     void PlayFootStepAudio();
 
     void awake() override;
+    void start() override;
     void update() override;
 };

@@ -4,6 +4,10 @@
 
 class ManAnim : public sky::Component {
 public:
+    static constexpr float kPhoneRingDelay = 1.0f; // s
+    static constexpr float kWaitingDelay = 25.0f;  // s
+    static constexpr float kFade = 0.03f;          // of a transition to "waiting"
+
     void AudioPhone();
     void AnimWaiting();
 

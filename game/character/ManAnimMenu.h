@@ -4,6 +4,10 @@
 
 class ManAnimMenu : public sky::Component {
 public:
+    static constexpr float kPhoneDelay = 2.0f;    // s
+    static constexpr float kWaitingDelay = 27.0f; // s
+    static constexpr float kFade = 0.03f;         // of a transition
+
     void AnimPhone();
     void AnimWaiting();
 
