@@ -1,6 +1,7 @@
 #include "app/GameProbe.h"
 
 #include "engine/core/Core.h"
+#include "engine/ui/ScreenTexture.h"
 #include "game/core/Config.h"
 #include "app/GameReadouts.h"
 
@@ -70,6 +71,12 @@ json describeObject(GameObject& obj) {
         if (ui.hasText) d["text"] = ui.text;
         d["visible"] = ui.visible;
         d["interactable"] = ui.interactable;
+    }
+    // Screen textures (the touch pads) sit at a pixel rectangle, origin bottom left, which is
+    // where a scripted touch must land.
+    if (auto* st = obj.getComponent<ScreenTexture>()) {
+        const Rect& r = st->pixelInset;
+        d["rect"] = json::array({r.x, r.y, r.width, r.height});
     }
     return d;
 }
