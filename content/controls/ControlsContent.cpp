@@ -75,15 +75,15 @@ sky::GameObject* buildControlObjects(float rehausseControl) {
     layout->CHAR_Control = chr;
     layout->rehausseControl = rehausseControl;
 
-    auto* throttle = makePad<GuiPadVertical>("PadLeft", car, pic.normal, 1, layout->guiLeftPad);
+    auto* throttle = makePad<GuiPadVertical>("GuiPadThrottle", car, pic.normal, 1, layout->guiLeftPad);
     throttle->texturePadNormal = pic.normal;
     throttle->texturePadPressed = pic.pressed;
     throttle->texturePadNos = pic.nos;
     layout->padLeftPad = throttle;
-    layout->padRightPad = makePad<GuiPadHorizontale>("PadRight", car, pic.arrows, 1, layout->guiRightPad);
-    layout->padSteerPad = makePad<GuiSteerWheel>("PadSteer", car, pic.wheel, 1, layout->guiSteerPad);
+    layout->padRightPad = makePad<GuiPadHorizontale>("GuiPadButtons", car, pic.arrows, 1, layout->guiRightPad);
+    layout->padSteerPad = makePad<GuiSteerWheel>("GuiPadWheel", car, pic.wheel, 1, layout->guiSteerPad);
 
-    auto* stick = makePad<GuiPadXY>("PadChar", chr, pic.stick, 1, layout->guiCharPad);
+    auto* stick = makePad<GuiPadXY>("GuiPadStick", chr, pic.stick, 1, layout->guiCharPad);
     auto* knobGo = sky::GameObject::create("MobilePad", &stick->gameObject().transform());
     auto* knob = knobGo->addComponent<sky::ScreenTexture>();
     knob->texture = pic.knob;
@@ -93,7 +93,7 @@ sky::GameObject* buildControlObjects(float rehausseControl) {
     layout->padCharPad = stick;
 
     // The look pad is an invisible touch area.
-    auto* look = makePad<GuiPad>("PadCenter", all, nullptr, 0, layout->guiCenterPad);
+    auto* look = makePad<GuiPad>("GuiPadLook", all, nullptr, 0, layout->guiCenterPad);
     look->myGui->visible = false;
     layout->padCenterPad = look;
 

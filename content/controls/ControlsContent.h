@@ -1,7 +1,10 @@
 #pragma once
 // The game scene's control objects: "ControlManager" with the command router, both input
-// methods, the tilt reader, the response curves and the pad layout (ManageGUI), and under it the on-screen
-// pads ("ALL_Control" / "CAR_Control" / "CHAR_Control") with their procedural pictures.
+// methods, the tilt reader, the response curves and the pad layout (ManageGUI), and under it the
+// on-screen pads with their procedural pictures:
+//   ControlManager/ALL_Control/CAR_Control/GuiPadThrottle, .../GuiPadButtons, .../GuiPadWheel
+//   ControlManager/ALL_Control/CHAR_Control/GuiPadStick (its knob: .../GuiPadStick/MobilePad)
+//   ControlManager/ALL_Control/GuiPadLook (the look pad: a touch area without a picture)
 namespace sky {
 class GameObject;
 }
