@@ -1,8 +1,8 @@
 #include "game/camera/CameraPeers.h"
 
 #include "engine/core/GameObject.h"
-#include "game/controls/ControlLayout.h"
 #include "game/core/Config.h"
+#include "game/screens/ManageGUI.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarPhysics.h"
 
@@ -17,8 +17,8 @@ sky::Transform* findDeep(sky::Transform& root, std::string_view name) {
 
 namespace {
 
-// The character and the control layout have no header of their own in every build, so they are
-// reached by their operations' names; the car is called directly.
+// The character takes its operations by name on its tree's root (it may be rebuilt between runs);
+// the car and the control layout are called directly.
 class ScenePeers final : public CameraPeers {
 public:
     sky::Transform* car() override {
@@ -52,11 +52,9 @@ public:
     }
 
     void guiChangeControl() override {
-        // ManageGUI sits on "ControlManager"; until it answers there, the control layout that
-        // stands in for it is called directly.
-        if (sky::GameObject* m = sky::GameObject::find("ControlManager"))
-            if (m->sendMessage("ChangeControl") > 0) return;
-        if (auto* layout = sky::GameObject::findObjectOfType<ControlLayout>(true)) layout->ChangeControl();
+        if (ManageGUI* gui = Config::MyGUI.get()) return gui->ChangeControl();
+        // A scene without the control layout's component may still answer by name.
+        if (sky::GameObject* m = sky::GameObject::find("ControlManager")) m->sendMessage("ChangeControl");
     }
 };
 
