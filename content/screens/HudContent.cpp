@@ -75,7 +75,7 @@ GameObject* buildHud() {
     fill->fillAmount = 1;
     fill->raycastTarget = false;
     ui->nosFill = fill;
-    text(item3, "NosLabel", BL, {50, 36}, {164, 18}, "TURBO", 12, TextAnchor::MiddleLeft, Palette::TextDim);
+    text(item3, "NosLabel", BL, {50, 38}, {164, 20}, "TURBO", 15, TextAnchor::MiddleLeft, Palette::TextDim);
     ui->uiItem1 = item1;
     ui->uiItem2 = item2;
     ui->uiItem3 = item3;

@@ -123,8 +123,7 @@ GameObject* buildLostBox() {
     text(rw, "Label", TL, {16, -8}, {200, 20}, "奖励", 16, TextAnchor::MiddleLeft, Palette::TextDim);
     icon(rw, "Star", BL, {16, 10}, 40, Icon::Star);
     text(rw, "Stars", BL, {62, 10}, {70, 40}, "+3", 30, TextAnchor::MiddleLeft, Palette::Gold);
-    icon(rw, "Coin", BL, {130, 12}, 36, Icon::Coin);
-    text(rw, "CoinsLabel", BL, {170, 10}, {56, 40}, "+", 30, TextAnchor::MiddleLeft, Palette::Gold);
+    text(rw, "What", BL, {118, 12}, {100, 36}, "复活", 22, TextAnchor::MiddleLeft);
     gui->goWinReward = rw;
     auto* special = chip(p, "SpecialReward", TR, {-38, -222}, {350, 82}, Color::fromBytes(33, 126, 221, 70));
     GameObject* sp = &special->gameObject();

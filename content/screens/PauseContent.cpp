@@ -58,7 +58,7 @@ GameObject* buildPauseBox() {
     Button* resume = button(p, "btResume", C, {-160, 84}, {236, 66}, Palette::Green, "RESUME", 24, Icon::Play);
     Button* retry = button(p, "btRetry", C, {-160, 2}, {236, 66}, Palette::Orange, "RETRY", 24, Icon::Retry);
     Button* home = button(p, "btHome", C, {-160, -80}, {236, 66}, Palette::Blue, "GARAGE", 24, Icon::Garage);
-    text(p, "Hint", B, {-160, 18}, {260, 20}, "Esc", 14, TextAnchor::MiddleCenter, Palette::TextDim);
+    text(p, "Hint", B, {-160, 18}, {260, 20}, "Esc : 恢复", 14, TextAnchor::MiddleCenter, Palette::TextDim);
     bind(resume, gui, &PauseGui::onClick_Resume);
     bind(retry, gui, &PauseGui::onClick_Retry);
     bind(home, gui, &PauseGui::onClick_Garage);
@@ -75,6 +75,11 @@ GameObject* buildPauseBox() {
     gui->imgCtrlGyro = gyro->gameObject().getComponent<Image>();
     gui->imgCtrlButton = buttons->gameObject().getComponent<Image>();
     gui->imgCtrlWheel = wheel->gameObject().getComponent<Image>();
+    // Selected and unselected faces: one blue, one plain.
+    auto on = ScreenArt::buttonFace(Palette::Blue), off = ScreenArt::buttonFace(Palette::PanelLight);
+    for (Button* b : {gyro, buttons, wheel}) b->gameObject().getComponent<Image>()->color = Color::white();
+    gui->ctrlGyro1 = gui->ctrlButton1 = gui->ctrlWheel1 = on;
+    gui->ctrlGyro2 = gui->ctrlButton2 = gui->ctrlWheel2 = off;
     bind(gyro, gui, &PauseGui::onClick_ControlGyro);
     bind(buttons, gui, &PauseGui::onClick_ControlButton);
     bind(wheel, gui, &PauseGui::onClick_ControlWheel);
@@ -130,23 +135,23 @@ GameObject* buildLoadingBox() {
     text(p, "Best", T, {0, -72}, {560, 26}, "BEST RECORD", 18, TextAnchor::MiddleCenter, Palette::TextDim);
 
     auto stat = [&](const char* name, float x, Icon ic, const char* label) {
-        auto* c = chip(p, name, T, {x, -132}, {250, 80});
+        auto* c = chip(p, name, T, {x, -120}, {250, 80});
         icon(&c->gameObject(), "Icon", L, {16, 0}, 36, ic);
         text(&c->gameObject(), "Label", TL, {66, -10}, {170, 20}, label, 15, TextAnchor::MiddleLeft, Palette::TextDim);
         return text(&c->gameObject(), "Value", TL, {66, -32}, {176, 40}, "", 30, TextAnchor::MiddleLeft);
     };
     gui->textBestTime = stat("BestTime", -132, Icon::Clock, "TIME");
     gui->textBestCP = stat("BestCp", 132, Icon::Flag, "CP");
-    gui->txtInOneGO = text(p, "InOneGo", T, {-132, -190}, {200, 28}, "IN ONE GO", 18, TextAnchor::MiddleCenter, Palette::Gold);
-    gui->txtWorldRank = text(p, "WorldRank", T, {132, -190}, {200, 28}, "RANK #10", 18, TextAnchor::MiddleCenter, Palette::Orange);
+    gui->txtInOneGO = text(p, "InOneGo", T, {-132, -172}, {200, 28}, "IN ONE GO", 18, TextAnchor::MiddleCenter, Palette::Gold);
+    gui->txtWorldRank = text(p, "WorldRank", T, {132, -172}, {200, 28}, "RANK #10", 18, TextAnchor::MiddleCenter, Palette::Orange);
 
-    auto* wallet = chip(p, "Wallet", T, {0, -232}, {300, 44});
+    auto* wallet = chip(p, "Wallet", T, {0, -200}, {300, 44});
     icon(&wallet->gameObject(), "CoinIcon", L, {14, 0}, 28, Icon::Coin);
     gui->textCoins = text(&wallet->gameObject(), "Coins", L, {48, 0}, {100, 36}, "0", 22, TextAnchor::MiddleLeft);
     icon(&wallet->gameObject(), "StarIcon", L, {164, 0}, 28, Icon::Star);
     gui->textRespawn = text(&wallet->gameObject(), "Stars", L, {198, 0}, {90, 36}, "0", 22, TextAnchor::MiddleLeft);
-    gui->textLeaderboard = text(p, "Leaderboard", T, {0, -270}, {560, 46}, "", 18);
-    gui->txtTips = text(p, "Tips", B, {0, 96}, {540, 40},
+    gui->textLeaderboard = text(p, "Leaderboard", T, {0, -248}, {560, 50}, "", 18);
+    gui->txtTips = text(p, "Tips", B, {0, 94}, {560, 30},
                         "AIR CONTROL : in mid-air, use the <color=orange>brake pedal</color> to slow down the car", 16,
                         TextAnchor::MiddleCenter, Palette::TextDim);
 
@@ -177,7 +182,9 @@ GameObject* buildFps() {
                            {"NO THANKS", "不用了"}};
     auto* ribbon = chip(p, "Title", T, {0, 22}, {250, 58}, Palette::Orange);
     text(&ribbon->gameObject(), "TitleText", C, {0, 1}, {240, 50}, "SLOW DEVICE", 28);
-    text(p, "Message", C, {0, 30}, {460, 90}, "The game runs slowly on this device.\nA lower graphics level makes it smoother.", 20);
+    icon(p, "Icon", C, {-170, 34}, 76, Icon::SpeedSign);
+    text(p, "Message", C, {50, 34}, {360, 100}, "The game runs slowly on this device.\nA lower graphics level makes it smoother.", 22,
+         TextAnchor::MiddleLeft);
     Button* faster = button(p, "btFaster", B, {-110, 28}, {200, 62}, Palette::Green, "FASTER", 22, Icon::Nitro);
     Button* no = button(p, "btNo", B, {110, 28}, {200, 62}, Palette::PanelLight, "NO THANKS", 22);
     bind(faster, fps, &Fps::onClick_FpsIncreasePerf);

@@ -83,7 +83,8 @@ GameObject* firework(GameObject* parent, const char* name, Vector2 pos, Color co
     burst->radius = radius;
     for (int i = 0; i < 18; ++i) {
         const Color c = i % 3 == 0 ? Color{1, 1, 0.9f, 1} : colour;
-        auto* s = image(fw, "Spark", C, {0, 0}, {i % 3 == 0 ? 22.0f : 30.0f, i % 3 == 0 ? 22.0f : 30.0f},
+        const float size = i % 3 == 0 ? 30.0f : 42.0f;
+        auto* s = image(fw, "Spark", C, {0, 0}, {size, size},
                         Sprite::whole(ScreenArt::spark()), c, false);
         s->raycastTarget = false;
     }
@@ -96,7 +97,7 @@ GameObject* achievement() {
     GameObject* root = GameObject::create("Achievement");
     root->addComponent<Canvas>()->sortOrder = 50;
     auto* dim = stretch(root, "Backdrop")->addComponent<Image>();
-    dim->color = Palette::Backdrop;
+    dim->color = Color::fromBytes(6, 10, 22, 200);
     auto* ach = root->addComponent<Achievement>();
     auto* music = root->addComponent<AudioSource>();
     music->playOnAwake = false;
@@ -106,7 +107,7 @@ GameObject* achievement() {
     ach->Firework2 = firework(root, "Firework2", {250, 130}, Color::fromBytes(90, 200, 255), 160);
     ach->Firework3 = firework(root, "Firework3", {0, 180}, Color::fromBytes(255, 110, 200), 140);
 
-    auto* pnl = panel(root, "Panel", C, {0, -20}, {440, 300});
+    auto* pnl = panel(root, "Panel", C, {0, -20}, {440, 300}, Color::fromBytes(34, 52, 96, 255));
     pnl->gameObject().addComponent<UIPop>();
     GameObject* p = &pnl->gameObject();
     icon(p, "Trophy", T, {0, 46}, 110, Icon::Trophy);

@@ -269,6 +269,17 @@ sky::Sprite button() {
     static auto t = roundedFace(96, 18, 8, 6, 3, 0.45f, true);
     return sliced(t, kButtonBorder);
 }
+std::shared_ptr<sky::Texture2D> buttonFace(Color colour) {
+    auto t = roundedFace(96, 18, 8, 6, 3, 0.45f, true);
+    for (int y = 0; y < t->height(); ++y)
+        for (int x = 0; x < t->width(); ++x) {
+            Color c = t->getPixel(x, y);
+            // The shadow stays black; the body takes the colour.
+            t->setPixel(x, y, {c.r * colour.r, c.g * colour.g, c.b * colour.b, c.a * colour.a});
+        }
+    t->apply();
+    return t;
+}
 sky::Sprite chip() {
     static auto t = roundedFace(64, 14, 2, 0, 0, 0, false);
     return sliced(t, kChipBorder);

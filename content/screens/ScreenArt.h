@@ -21,6 +21,8 @@ enum class Icon {
 sky::Sprite panel();
 /// Raised button face: lighter top, darker lip, small shadow.
 sky::Sprite button();
+/// The button face already tinted `colour` (for pictures swapped on a white-tinted image).
+std::shared_ptr<sky::Texture2D> buttonFace(sky::Color colour);
 /// Flat rounded chip without shadow (rows, badges, bars).
 sky::Sprite chip();
 /// A round-ended bar (gauges).
