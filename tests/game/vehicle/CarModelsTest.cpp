@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -67,9 +68,13 @@ TEST_F(CarModelsTest, EveryCarCarriesWhatTheGameLooksFor) {
         EXPECT_NE(kit->centerOfMass, nullptr);
         EXPECT_FALSE(kit->exhaustFlame) << "switched off at creation";
 
-        std::vector<GameObject*> objects;
+        // The car and its parts are on the car layer; the character's interaction volumes under
+        // goCharacterInterractiveCar take the layer the interaction system gives them.
+        std::vector<GameObject*> objects, volumes;
         allObjects(car->transform(), objects);
-        for (GameObject* g : objects) EXPECT_EQ(g->layer(), 8) << g->name();
+        allObjects(game->goCharacterInterractiveCar->transform(), volumes);
+        for (GameObject* g : objects)
+            if (std::find(volumes.begin(), volumes.end(), g) == volumes.end()) EXPECT_EQ(g->layer(), 8) << g->name();
 
         // The body's texture layout: one coordinate per vertex, all inside the 1024 x 1024 texture.
         sky::Transform* bodyT = car->transform().find("Body");
