@@ -3,6 +3,7 @@
 #include "content/cars/CarModels.h"
 
 #include "content/cars/CarSounds.h"
+#include "content/characters/CharacterContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
@@ -245,17 +246,6 @@ GameObject* buildCar(int id) {
               {0, b.groundClearance + b.height * (b.hoodHeight + 0.2f), mirrorZ + 0.15f})
         ->transform().setLocalEulerAngles({-35, 0, 0});
 
-    // What the on-foot character finds the car by: a zone by each door, off while driving.
-    GameObject* inter = GameObject::create("goCharacterInterractiveCar", root);
-    for (int side = -1; side <= 1; side += 2) {
-        GameObject* zone = GameObject::create(side < 0 ? "StartColliderLeft" : "ZoneRight", &inter->transform());
-        auto* box = zone->addComponent<sky::BoxCollider>();
-        box->setIsTrigger(true);
-        box->setSize({1.2f, 1.8f, cabinLen});
-        zone->transform().setLocalPosition({float(side) * (b.width * 0.5f + 0.7f), 0.9f, doorZ});
-    }
-    game->goCharacterInterractiveCar = inter;
-
     // The only part of the car the water reacts to: a small volume on the roof.
     GameObject* top = GameObject::create("TopWater", root);
     top->setTag("TopWater");
@@ -287,6 +277,18 @@ GameObject* buildCar(int id) {
     car->addComponent<FlipHelper>();
     car->setLayerRecursively(kCarLayer);
     top->setTag("TopWater");
+
+    // What the on-foot character finds the car by (reach, start and waypoint volumes, off while
+    // driving) and the left door's swing; the character content owns their layout.
+    CharacterContent::CarLayout interaction;
+    interaction.length = b.length;
+    interaction.width = b.width;
+    interaction.groundClearance = b.groundClearance;
+    interaction.doorZ = doorZ;
+    interaction.seatX = steer->transform().localPosition().x;
+    interaction.doorHalfLength = cabinLen * 0.35f;
+    interaction.doorLeft = doorLeft;
+    CharacterContent::addCarInteraction(car, interaction);
     return car;
 }
 

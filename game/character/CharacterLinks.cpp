@@ -12,12 +12,9 @@ CharacterLinks* overridden = nullptr;
 class SceneLinks final : public CharacterLinks {
 public:
     void ChangeControlFocus(Config::PlayerControlEnum controller, bool init) override {
-        // The game camera is reached as the run's camera interface on the main camera, so this
-        // side does not depend on the camera's own header.
-        sky::GameObject* cam = sky::GameObject::findWithTag("MainCamera");
-        RunCamera* move = cam ? cam->getComponent<RunCamera>() : nullptr;
-        if (!move) move = sky::GameObject::findObjectOfType<RunCamera>();
-        if (move) move->ChangeControlFocus(controller, init);
+        // The game camera is reached through the run's camera link, so this side does not
+        // depend on the camera's own header.
+        if (RunCamera* cam = RunLinks::camera()) cam->ChangeControlFocus(controller, init);
     }
     void GetInOutCarUI(int status) override {
         if (ManageDialog* d = Config::MyManageDialog.get()) d->GetInOutCarUI(status);

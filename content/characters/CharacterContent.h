@@ -1,0 +1,54 @@
+#pragma once
+// The five drivers as data: "character/Character0".."character/Character4" (the playable figure:
+// physics body, animated jointed model, ragdoll bones, sounds) and the lift models
+// "charmodel/Character0".."charmodel/Character4" (the figure alone, animated, no physics), plus
+// the car-side interaction volumes and door animation that content/cars adds to every car.
+#include "engine/math/Math.h"
+
+#include <string>
+
+namespace sky {
+class Animator;
+class GameObject;
+} // namespace sky
+
+/// Registers the character prefabs and the blood effect.
+void registerCharacterContent();
+
+namespace CharacterContent {
+
+constexpr int kCount = 5;
+constexpr int kCharacterLayer = 12;
+constexpr int kInteractionLayer = 0; // off the car's layer, so the walk may pass through the car
+/// Hips offset of the seated figure from where he stood at the door (towards the car's inside).
+constexpr float kSeatOffset = 0.9f;
+/// Height of the seated figure's hips above his model's origin.
+constexpr float kSeatedHips = 0.55f;
+/// Animation triggers of getting in and out.
+constexpr const char* kTriggerGetIn = "GetInCar";
+constexpr const char* kTriggerGetOut = "GetOutCar";
+
+/// The figure with its animation controller and states ("Locomotion" by "Vertical", "phonelong",
+/// "waiting", "GetIn", "Steering", "GetOut"). With `physics` the bones carry kinematic trigger
+/// bodies joined for the ragdoll. Returns the model object (named "Model").
+sky::GameObject* buildModel(int id, bool physics);
+/// The whole playable character tree (root "Character").
+sky::GameObject* buildCharacter(int id);
+bool isMale(int id);
+
+/// Where the car's interaction parts go, in the car's own axes (x right, z forward, y up, origin
+/// on the ground under the car's centre).
+struct CarLayout {
+    float length = 4.2f, width = 1.8f;
+    float groundClearance = 0.25f;
+    float doorZ = 0;       // centre of the left door along the car
+    float seatX = -0.4f;   // driver's hips across the car
+    float doorHalfLength = 0.5f;
+    sky::GameObject* doorLeft = nullptr; // the left door's holder, animated by "DoorIn"/"DoorOut"
+};
+/// Adds under the car's "goCharacterInterractiveCar" holder (made when missing) the reach volume
+/// with its InteractionCar, the start volume and four waypoint volumes, and gives the left door
+/// its animation and sounds. Call after the car's layers are set.
+void addCarInteraction(sky::GameObject* car, const CarLayout& layout);
+
+} // namespace CharacterContent
