@@ -34,6 +34,14 @@ Button* iconButton(GameObject* parent, const std::string& name, Vector2 anchor, 
     return button(parent, name, anchor, pos, {size, size}, face, "", 20, ic);
 }
 
+/// The get-in / get-out button: the car and its word under it.
+Button* carButton(GameObject* parent, const char* name, Color face, const char* label) {
+    Button* b = button(parent, name, R, {-14, 70}, {88, 88}, face, "", 20);
+    icon(&b->gameObject(), "Icon", C, {0, 12}, 50, Icon::Car);
+    text(&b->gameObject(), "Text", B, {0, 10}, {84, 26}, label, 20);
+    return b;
+}
+
 } // namespace
 
 GameObject* buildHud() {
@@ -81,20 +89,26 @@ GameObject* buildHud() {
     ui->uiItem3 = item3;
 
     // Notices.
-    ui->textPenalityTime = text(hud, "Penality", C, {0, 96}, {560, 56}, "", 36);
-    auto* bonus = chip(hud, "BonusNos", T, {0, -150}, {300, 52}, Color::fromBytes(20, 120, 70, 225));
+    ui->textPenalityTime = text(hud, "Penality", C, {0, -8}, {460, 96}, "", 34);
+    ui->textPenalityTime->lineSpacing = 0.9f;
+    auto* bonus = chip(hud, "BonusNos", B, {0, 150}, {300, 52}, Color::fromBytes(20, 120, 70, 225));
     icon(&bonus->gameObject(), "Icon", L, {14, 0}, 34, Icon::Nitro);
     text(&bonus->gameObject(), "Bonus", L, {56, 0}, {80, 40}, "BONUS", 24, TextAnchor::MiddleLeft, Palette::Gold);
     text(&bonus->gameObject(), "Turbo", L, {136, 0}, {150, 40}, "TURBO", 24, TextAnchor::MiddleLeft);
     bonus->gameObject().addComponent<UIPop>()->duration = 0.3f;
     ui->goBonusNos = &bonus->gameObject();
-    auto* noNos = chip(hud, "CPNoNos", T, {0, -206}, {340, 44}, Color::fromBytes(150, 36, 36, 215));
+    auto* noNos = chip(hud, "CPNoNos", B, {0, 98}, {340, 44}, Color::fromBytes(150, 36, 36, 215));
     icon(&noNos->gameObject(), "Icon", L, {12, 0}, 28, Icon::Nitro, Color{1, 1, 1, 0.6f});
     text(&noNos->gameObject(), "Text", L, {48, 0}, {284, 36}, "CP WITHOUT TURBO", 20, TextAnchor::MiddleLeft);
     noNos->gameObject().setActive(false);
     ui->goCPNoNos = &noNos->gameObject();
-    auto* speedSign = icon(hud, "ChangeSpeed", L, {14, 60}, 72, Icon::SpeedSign);
-    ui->goChangeSpeed = &speedSign->gameObject();
+    // The section's speed limit: the sign and its word, left of the road ahead.
+    GameObject* speedSign = node(hud, "ChangeSpeed", L, {14, 60}, {84, 110});
+    icon(speedSign, "Sign", T, {0, 0}, 80, Icon::SpeedSign);
+    auto* limit = chip(speedSign, "Label", B, {0, 0}, {84, 28}, Palette::Hud);
+    text(&limit->gameObject(), "Text", C, {0, 1}, {80, 26}, "限速", 18);
+    speedSign->addComponent<UIPop>()->unscaled = false;
+    ui->goChangeSpeed = speedSign;
 
     // The in-run buttons.
     GameObject* inGame = stretch(canvasUI, "InGame");
@@ -117,8 +131,8 @@ GameObject* buildHud() {
     auto* speedBg = chip(inGame, "SpeedBg", B, {0, 6}, {132, 82}, Palette::Hud);
     auto* speed = text(&speedBg->gameObject(), "Speed", C, {0, 0}, {128, 80}, "0\n<size=24>km/h</size>", 34);
     speed->lineSpacing = 0.85f;
-    Button* getIn = iconButton(inGame, "GetInCar", R, {-14, 70}, 84, Palette::Green, Icon::Car);
-    Button* getOut = iconButton(inGame, "GetOutCar", R, {-14, 70}, 84, Palette::Orange, Icon::Car);
+    Button* getIn = carButton(inGame, "GetInCar", Palette::Green, "上车");
+    Button* getOut = carButton(inGame, "GetOutCar", Palette::Orange, "下车");
 
     // The dialog manager and its backdrop layer.
     GameObject* layer = canvas("Canvas", 10);

@@ -219,12 +219,20 @@ std::shared_ptr<sky::Texture2D> drawIcon(ScreenArt::Icon which) {
         p.fill([&](Vector2 q) { return arc(q, c, 58, 4, 200, 250); }, kWhite);
         p.fill([&](Vector2 q) { return arc(q, c, 58, 4, 20, 70); }, kWhite);
         break;
-    case Icon::SpeedSign:
-        p.fill([&](Vector2 q) { return circle(q, c, 60); }, kWhite);
-        p.fill([&](Vector2 q) { return ring(q, c, 50, 10); }, kRed);
-        p.fill([&](Vector2 q) { return segment(q, {40, 50}, {88, 50}, 4); }, Color{0.1f, 0.1f, 0.1f, 1});
-        p.fill([&](Vector2 q) { return segment(q, c, {84, 84}, 5); }, Color{0.1f, 0.1f, 0.1f, 1});
+    case Icon::SpeedSign: { // a round limit sign holding a speedometer
+        const Color ink{0.12f, 0.12f, 0.16f, 1};
+        p.fill([&](Vector2 q) { return circle(q, c, 62); }, kWhite);
+        p.fill([&](Vector2 q) { return ring(q, c, 52, 10); }, kRed);
+        p.fill([&](Vector2 q) { return arc(q, {64, 54}, 28, 4, 0, 180); }, ink);
+        for (int i = 0; i <= 4; ++i) {
+            const float a = (180 - i * 45) / 57.29578f;
+            const Vector2 d{std::cos(a), std::sin(a)};
+            p.fill([&, d](Vector2 q) { return segment(q, Vector2{64, 54} + d * 17, Vector2{64, 54} + d * 22, 2.5f); }, ink);
+        }
+        p.fill([&](Vector2 q) { return segment(q, {64, 54}, {80, 74}, 3.5f); }, kRed);
+        p.fill([&](Vector2 q) { return circle(q, {64, 54}, 6); }, ink);
         break;
+    }
     case Icon::Car:
         p.polygon({{8, 36}, {8, 62}, {28, 68}, {46, 94}, {92, 94}, {110, 68}, {120, 62}, {120, 36}}, kWhite);
         p.polygon({{52, 86}, {88, 86}, {100, 68}, {40, 68}}, Color{0.3f, 0.55f, 0.85f, 1});

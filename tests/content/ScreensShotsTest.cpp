@@ -189,6 +189,18 @@ TEST_P(ScreensShotsTest, HeadsUpDisplayInARunWithTheSplitPopup) {
     expectPanel(img, 0.5f, 0.05f, "the speedometer, bottom centre");
 }
 
+TEST_P(ScreensShotsTest, NoticesOfTheRun) {
+    inRun();
+    hud()->SetBonusNos();
+    hud()->SetCPNoNos(true);
+    hud()->ChangeSpeed();
+    hud()->SetPenality("RESPAWN\n+3sec", Color{1, 0, 0, 1});
+    hud()->SetInOneGo(2);
+    dialog->GetInOutCarUI(2);
+    seconds(0.4f);
+    shot("notices");
+}
+
 TEST_P(ScreensShotsTest, CountDown) {
     inRun();
     hud()->StartRace();
@@ -251,7 +263,7 @@ TEST_P(ScreensShotsTest, LowFrameRateDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensShotsTest,
-                         ::testing::Values(Size{640, 360}, Size{800, 480}, Size{1920, 1080}, Size{2560, 1600}),
+                         ::testing::Values(Size{640, 360}, Size{800, 480}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1600}),
                          [](const ::testing::TestParamInfo<Size>& i) {
                              return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                          });
