@@ -42,8 +42,10 @@ void InputClavier::UpdateMe(PlayerMove& pm) {
     }
 
     // Space and the gamepad's south button come as "Brake", its east button and right shoulder
-    // as "Nitro"; holding either is one nitro press, so switching between them sends nothing.
-    const bool nitro = Input::getButton("Brake") || Input::getButton("Nitro");
+    // as "Nitro"; N and left shift are nitro keys too. Holding any of them is one nitro press,
+    // so switching between them sends nothing.
+    const bool nitro = Input::getButton("Brake") || Input::getButton("Nitro") || Input::getKey(sky::Key::N) ||
+                       Input::getKey(sky::Key::LeftShift);
     if (nitro != nitroHeld_) {
         nitroHeld_ = nitro;
         pm.Breaks(nitro);

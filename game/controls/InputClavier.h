@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard-and-mouse input method (and a gamepad, which drives the same axes and buttons):
 // the "Horizontal"/"Vertical" axes drive the car or the character, the "Brake" and "Nitro"
-// buttons hold nitro, a left-button drag that starts on the look pad turns the view, and
+// buttons (Space, N, left shift, the pad's A, B and right shoulder) hold nitro, a left-button drag that starts on the look pad turns the view, and
 // C, K, E, R are the direct actions (back to the car, ragdoll, get in, get out).
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

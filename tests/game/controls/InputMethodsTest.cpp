@@ -193,7 +193,7 @@ TEST_F(KeyboardMethodTest, PartialAxisIsFullThrottle) {
     EXPECT_EQ(take(), (Log{"padY 0.3", "padX -1"}));
 }
 
-TEST_F(KeyboardMethodTest, NitroFromSpaceOrGamepadAsOneHeldButton) {
+TEST_F(KeyboardMethodTest, NitroFromSpaceNShiftOrGamepadAsOneHeldButton) {
     in.setButton("Brake", true); // Space
     frame();
     EXPECT_EQ(only(take(), "nos"), (Log{"nos 1"}));
@@ -204,6 +204,14 @@ TEST_F(KeyboardMethodTest, NitroFromSpaceOrGamepadAsOneHeldButton) {
     in.setButton("Nitro", false);
     frame();
     EXPECT_EQ(only(take(), "nos"), (Log{"nos 0"}));
+    for (sky::Key k : {sky::Key::N, sky::Key::LeftShift}) {
+        in.setKey(k, true);
+        frame();
+        EXPECT_EQ(only(take(), "nos"), (Log{"nos 1"})) << sky::keyName(k);
+        in.setKey(k, false);
+        frame();
+        EXPECT_EQ(only(take(), "nos"), (Log{"nos 0"})) << sky::keyName(k);
+    }
 }
 
 TEST_F(KeyboardMethodTest, DirectActionKeys) {
