@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
+#include "content/camera/CameraContent.h"
 #include "content/cars/CarContent.h"
+#include "content/characters/CharacterContent.h"
 #include "content/controls/ControlsContent.h"
 #include "content/core/CoreContent.h"
 #include "content/placeholder/GarageScene.h"
@@ -18,7 +20,9 @@ void registerAll() {
     // Order matters where a later registration replaces a stand-in under the same path.
     registerCoreContent();
     registerCarContent();
+    registerCharacterContent();
     registerControlsContent();
+    registerCameraContent();
     registerTrackContent();
     registerScreensContent();
     registerTestScenes();
