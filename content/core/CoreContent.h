@@ -1,4 +1,4 @@
 #pragma once
-// The objects start-up creates once per process ("ClicButton" with the click sound, "ThirdParty"
-// for the publisher services) and, until the real car lands, the stand-in player cars.
+// The objects start-up creates once per process: "ClicButton" with the click sound and
+// "ThirdParty" for the publisher services. The player cars are content/cars'.
 void registerCoreContent();
