@@ -14,6 +14,7 @@
 #include "game/controls/InputTactil.h"
 #include "game/controls/PlayerMove.h"
 #include "game/core/Config.h"
+#include "game/screens/ManageGUI.h"
 
 ControlTargets& ControlManager::t() const { return targets ? *targets : ControlTargets::game(); }
 
@@ -29,6 +30,12 @@ void ControlManager::awake() {
 }
 
 void ControlManager::start() {
+    // The first scene of a process reads the screen profile and the options (StartUp) after the
+    // layout was made at creation; lay the pads out again before the input method takes them.
+    if (auto* gui = Config::MyGUI.get()) {
+        gui->computeSizes();
+        gui->SetControlRect();
+    }
     if (usesTouch()) {
         if (forceTouch) sky::Input::setMouseAsTouch(true);
         inTactil = gameObject().getComponent<InputTactil>();

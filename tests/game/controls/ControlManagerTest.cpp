@@ -85,6 +85,24 @@ TEST_F(ControlManagerTest, PadPicturesOnlyForTheTouchMethod) {
     }
 }
 
+TEST_F(ControlManagerTest, PadsLaidOutAgainWithTheOptionsReadAfterCreation) {
+    // StartUp, built after the controls, reads the left-hand option and the screen profile.
+    ControlManager::forceTouch = true;
+    root = buildControlObjects();
+    layout = root->getComponent<ManageGUI>();
+    manager = root->getComponent<ControlManager>();
+    manager->targets = &t;
+    t.pads = [l = sky::Ref<ManageGUI>(layout)] { return l ? l->pads() : PadSet{}; };
+    EXPECT_FLOAT_EQ(layout->guiLeftPad->pixelInset.x, 40);
+    Config::leftHand = true;
+    Config::Mini = true; // pads of 204 with margins of 20
+    frame();
+    EXPECT_FLOAT_EQ(layout->size_Pad, 204);
+    EXPECT_FLOAT_EQ(layout->guiLeftPad->pixelInset.x, 800 - 204 - 25) << "the throttle pad on the right";
+    EXPECT_FLOAT_EQ(layout->padLeftPad->touchZone.x, 800 - 204 - 25) << "and its touch area with it";
+    EXPECT_FLOAT_EQ(layout->guiSteerPad->pixelInset.x, 20) << "the wheel on the left";
+}
+
 TEST_F(ControlManagerTest, SteeringPadsShownByPadMode) {
     struct Case { int padMode; bool buttons, wheel; };
     for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}}) {
