@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -130,7 +131,15 @@ protected:
     }
     /// A panel of the house style: deep blue, darker than the sky and sea behind it.
     static void expectPanel(const Texture2D& img, float fx, float fy, const char* what) {
-        const Color c = at(img, fx, fy);
+        expectPanelColour(at(img, fx, fy), what);
+    }
+    /// The same at a point of the reference canvas given from the screen's centre (the dialogs
+    /// are centred; the canvas keeps all of 800 x 480 on screen).
+    static void expectPanelNearCentre(const Texture2D& img, float x, float y, const char* what) {
+        const float scale = std::min(float(img.width()) / 800, float(img.height()) / 480);
+        expectPanelColour(img.getPixel(int(float(img.width()) / 2 + x * scale), int(float(img.height()) / 2 + y * scale)), what);
+    }
+    static void expectPanelColour(Color c, const char* what) {
         EXPECT_LT(c.r, 0.3f) << what;
         EXPECT_LT(c.g, 0.35f) << what;
         EXPECT_GT(c.b, c.r) << what;
@@ -213,7 +222,7 @@ TEST_P(ScreensShotsTest, PauseScreen) {
     dialog->pauseMenu->askForPause();
     seconds(0.5f);
     const Texture2D& img = shot("pause");
-    expectPanel(img, 0.72f, 0.6f, "the options side of the pause panel");
+    expectPanelNearCentre(img, 290, -150, "the options side of the pause panel");
 }
 
 TEST_P(ScreensShotsTest, LossWithTheRespawnPanel) {
@@ -223,7 +232,7 @@ TEST_P(ScreensShotsTest, LossWithTheRespawnPanel) {
     dialog->myLostGui->showLost(true, 0);
     seconds(0.6f);
     const Texture2D& img = shot("loss");
-    expectPanel(img, 0.5f, 0.62f, "the end panel");
+    expectPanelNearCentre(img, -325, -100, "the end panel");
     dialog->myLostGui->CallbackRewardFinish();
     seconds(0.3f);
     shot("loss_reward_toast");
@@ -235,7 +244,7 @@ TEST_P(ScreensShotsTest, WinWithItsRewardAndTheFireworks) {
     dialog->myLostGui->showLost(true, 1);
     seconds(4.3f); // the screen after 3 s, its coins from 4 s
     const Texture2D& img = shot("win");
-    expectPanel(img, 0.5f, 0.62f, "the end panel");
+    expectPanelNearCentre(img, -325, -100, "the end panel");
     dialog->ShowAchievmentNow();
     seconds(0.7f);
     shot("achievement");
@@ -249,7 +258,7 @@ TEST_P(ScreensShotsTest, LoadingScreen) {
     dialog->myLoadingGui->showLoadingMission(true);
     seconds(0.2f);
     const Texture2D& img = shot("loading");
-    expectPanel(img, 0.5f, 0.55f, "the loading panel");
+    expectPanelNearCentre(img, -285, 0, "the loading panel");
 }
 
 TEST_P(ScreensShotsTest, LowFrameRateDialog) {
@@ -258,7 +267,7 @@ TEST_P(ScreensShotsTest, LowFrameRateDialog) {
     fps->ShowCheckFpsDialog();
     frames(2);
     const Texture2D& img = shot("lowfps");
-    expectPanel(img, 0.5f, 0.6f, "the dialog");
+    expectPanelNearCentre(img, -245, -30, "the dialog");
     EXPECT_EQ(Config::Step, Config::stepPauseLowFps);
 }
 
