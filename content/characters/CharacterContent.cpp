@@ -299,9 +299,12 @@ void addCarInteraction(GameObject* car, const CarLayout& L) {
 
     const float halfW = L.width * 0.5f, halfL = L.length * 0.5f;
     const float startX = L.seatX - kSeatOffset; // the seated hips end up over the seat
-    // Reach volume: the whole car and 3 m around. Its object stands where a driver starts his
-    // walk to the door (the run spawns him there), the box reaching over the car.
-    const Vector3 spawn{-halfW - 2.2f, 0, L.doorZ + 0.6f};
+    // Reach volume: the whole car and 3 m around. Its object stands where the run spawns the
+    // driver: behind and left of the door, so that the heading the run gives him (the car's
+    // heading turned 35 degrees right) leads him straight into the start volume; during the
+    // intro the body may not turn, so his walk to the door has to be a straight one.
+    constexpr float kSpawnWalk = 1.3f, kSpawnTurn = 35.0f * 0.017453292f;
+    const Vector3 spawn{startX - kSpawnWalk * std::sin(kSpawnTurn), 0, L.doorZ - kSpawnWalk * std::cos(kSpawnTurn)};
     GameObject* reach = volume("StartColliderLeft", &holder->transform(), spawn,
                                Vector3{-spawn.x, 1.25f, -spawn.z},
                                {L.width + 6.0f, 2.5f, L.length + 6.0f});
