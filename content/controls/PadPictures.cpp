@@ -81,6 +81,8 @@ private:
 
 const Color kPanel{1, 1, 1, 0.45f};
 const Color kPanelLit{1, 1, 1, 0.8f};
+// The pressed drive areas: the layout's tint dims every picture, so a press must read clearly.
+const Color kPanelPressed{1, 1, 1, 1};
 const Color kEdge{1, 1, 1, 0.95f};
 const Color kSymbol{1, 1, 1, 1};
 const Color kShade{0.1f, 0.1f, 0.12f, 0.55f};
@@ -103,8 +105,8 @@ std::shared_ptr<sky::Texture2D> throttle(ThrottleFace face) {
         p.fill([=](Vector2 q) { return std::fabs(roundedBox(q, ctr, half, r)) - 1.5f; }, kEdge);
     };
     const bool pressed = face != ThrottleFace::Normal;
-    box(xNos, y0, W, H, pressed && face == ThrottleFace::Pressed ? kPanelLit : kPanel); // forward
-    box(xNos, 0, W, y0, pressed && face == ThrottleFace::Pressed ? kPanelLit : kPanel); // back
+    box(xNos, y0, W, H, pressed && face == ThrottleFace::Pressed ? kPanelPressed : kPanel); // forward
+    box(xNos, 0, W, y0, pressed && face == ThrottleFace::Pressed ? kPanelPressed : kPanel); // back
     const bool nos = face == ThrottleFace::Nos;
     box(0, yNos, xNos, H, nos ? Color{0.55f, 0.85f, 1, 0.9f} : kPanel);                // nitro
     // Forward and back arrows.
