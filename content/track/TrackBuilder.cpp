@@ -24,6 +24,9 @@ constexpr float kRoadThickness = 0.8f;
 constexpr float kRailHeight = 1.1f;
 constexpr float kSeabed = -30.0f;
 constexpr float kPillarSpacing = 48.0f;
+/// Road behind the start line: the car's spawn point stands on the line, so its rear wheels (and
+/// a driver who reverses) need ground behind it; a wall closes the end.
+constexpr float kStartApron = 30.0f;
 
 void addMesh(GameObject* go, std::shared_ptr<sky::Mesh> mesh, std::vector<std::shared_ptr<sky::Material>> mats) {
     go->addComponent<sky::MeshFilter>()->mesh = std::move(mesh);
@@ -145,6 +148,44 @@ BuiltCourse buildCourse(const TrackPath& path) {
 
     sky::CollisionMesh collision;
     const auto& table = pieces();
+    {
+        const PathSample s0 = path.samples().front();
+        const Vector3 back = TrackPath::forward(s0.heading) * -1.0f;
+        std::vector<sky::TrackSample> apron;
+        const int n = int(std::ceil(kStartApron / TrackPath::kStep));
+        for (int i = 0; i <= n; ++i)
+            apron.push_back({s0.position + back * (kStartApron * float(n - i) / float(n)), s0.width, 0});
+        GameObject* go = GameObject::create("StartApron", &root->transform());
+        go->setLayer(kGroundLayer);
+        auto mesh = sky::MeshBuilder::trackPiece(apron, kRoadThickness);
+        addMesh(go, mesh, {road, flat("Side", sectionColour(1))});
+        appendCollision(collision, *mesh);
+        for (float sd : {-1.0f, 1.0f}) {
+            auto railMesh = sky::MeshBuilder::trackPiece(edgeSamples(apron, sd, 0.4f, kRailHeight), kRailHeight + 0.3f);
+            GameObject* r = GameObject::create("Rail", &go->transform());
+            r->setLayer(kGroundLayer);
+            addMesh(r, railMesh, {rail});
+            appendCollision(collision, *railMesh);
+        }
+        GameObject* wall = GameObject::create("EndWall", &go->transform());
+        wall->setLayer(kGroundLayer);
+        const Vector3 wallPos = s0.position + back * (kStartApron + 0.3f) + Vector3{0, kRailHeight * 0.5f - 0.2f, 0};
+        wall->transform().setPositionAndRotation(wallPos, TrackPath::rotation(s0.heading));
+        auto wallMesh = sky::MeshBuilder::box({s0.width + 0.8f, kRailHeight + 0.6f, 0.6f});
+        addMesh(wall, wallMesh, {rail});
+        const int base = int(collision.vertices.size());
+        for (const Vector3& v : wallMesh->vertices) collision.vertices.push_back(wall->transform().transformPoint(v));
+        for (uint32_t i : wallMesh->allTriangles()) collision.triangles.push_back(base + int(i));
+        for (float d = 8; d < kStartApron; d += 20) {
+            const Vector3 at = s0.position + back * d;
+            const float top = at.y - kRoadThickness;
+            GameObject* pil = GameObject::create("Pillar", &root->transform());
+            pil->setLayer(kGroundLayer);
+            pil->transform().setPosition({at.x, (top + kSeabed) * 0.5f, at.z});
+            pil->transform().setLocalScale({3.0f, top - kSeabed, 3.0f});
+            addMesh(pil, pillarMesh, {pillarMat});
+        }
+    }
     int section = 1;
     for (size_t p = 0; p < table.size(); ++p) {
         const Piece& pc = table[p];
