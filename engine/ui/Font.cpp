@@ -99,6 +99,9 @@ Font& Font::defaultFont() {
         if (f->faceCount() == 0 && !candidates.empty()) f->addFace(candidates.front());
         if (f->faceCount() == 0)
             LOG_WARN("ui: no font found under /usr/share/fonts; texts are laid out but not drawn");
+        else if (f->primaryPath().find("/wqy/") == std::string::npos)
+            LOG_WARN("ui: the Chinese font (fonts-wqy-microhei) is missing; using " << f->primaryPath()
+                                                                                 << ", Chinese texts may show boxes");
         else
             LOG_INFO("ui: font " << f->primaryPath() << " (" << f->faceCount() << " face(s))");
         return f;
