@@ -89,10 +89,14 @@ Flags:
   --leaderboard-key KEY  leaderboard key (else $SKYRUN_LEADERBOARD_KEY)
 
 Keys:
-  Up/W  accelerate        Down/S  brake, reverse      Left/A Right/D  steer
-  Space handbrake         N or Left Shift  nitro       E  get in / get out of the car
-  R     respawn           Escape  pause / back
-  Gamepad: left stick steers, right trigger accelerates, left trigger brakes, A handbrake, B nitro
+  Up/W      accelerate (the first press starts the run)
+  Down/S    brake, then reverse
+  Left/A  Right/D   steer (walk and turn when on foot)
+  Space, N or Left Shift   nitro (hold)
+  E  get in the car       R  get out         C  control back to the car     K  ragdoll
+  Escape    pause, back   mouse drag   look around
+  Gamepad: left stick or d-pad steers, right trigger accelerates, left trigger brakes and
+  reverses, A, B or the right shoulder nitro, Y get in, X get out, Start or Back pause
 )";
 }
 
