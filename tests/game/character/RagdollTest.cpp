@@ -3,6 +3,7 @@
 // small hand-built one (a walking body, a model with two jointed bones) so each check sees the
 // real physics; the sounds are counted by a backend that records what starts.
 #include "content/characters/BloodEffect.h"
+#include "content/characters/CharacterContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -336,6 +337,26 @@ TEST_F(RagdollTest, BloodAppearsAboveTheHitAndClearsItselfAway) {
     EXPECT_FALSE(alive);
 }
 
+TEST_F(RagdollTest, TheSplatLiesOnTheGroundBelowAndNeverInTheAir) {
+    ragdoll->EnableRagdoll();
+    blood->GetColisionFromPart({1, 0.2f, 3}, 8.0f); // a limb on the ground (its top at y = 0)
+    sky::Transform* low = sky::GameObject::find("Blood")->transform().find("Splat");
+    ASSERT_NE(low, nullptr);
+    EXPECT_TRUE(low->gameObject().activeSelf());
+    EXPECT_NEAR(low->position().y, 0.01f, 1e-3f);
+    EXPECT_NEAR(low->position().x, 1.0f, 1e-4f);
+
+    steps(int(0.4f / kStep)); // past the hit interval
+    blood->GetColisionFromPart({1, 5, 3}, 8.0f); // against something high above the ground
+    int shown = 0;
+    sky::SceneManager::forEachObject([&](sky::GameObject& g) {
+        if (g.name() != "Splat" || !g.activeSelf()) return;
+        ++shown;
+        EXPECT_LT(g.transform().position().y, 0.1f) << "a splat in the air";
+    });
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(RagdollTest, NoBleedingBeforeDeathThenTheFallBleeds) {
     // Alive: a fast ball through the hips and a hit report both come to nothing. (The walking
     // capsule is off, as while he drives, so the ball meets the bones alone.)
@@ -362,5 +383,34 @@ TEST_F(RagdollTest, NoBleedingBeforeDeathThenTheFallBleeds) {
     EXPECT_GE(bloodEffects(), 1);
     EXPECT_LT(hips->transform().position().y, 1.0f) << "the ragdoll lies on the ground";
 }
+
+// ---- the real figures ------------------------------------------------------------------------------
+
+class FigureRagdollTest : public RagdollTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FigureRagdollTest, TheFigureFallsAsOnePieceAndComesToRest) {
+    registerCharacterContent();
+    sky::GameObject* tree = sky::Resources::instantiate("character/Character" + std::to_string(GetParam()),
+                                                        {10, 0, 0}, sky::Quaternion::identity());
+    ASSERT_NE(tree, nullptr);
+    auto* rag = tree->getComponentInChildren<RagdollController>(true);
+    ASSERT_NE(rag, nullptr);
+    ASSERT_TRUE(rag->Hips);
+    EXPECT_GE(rag->allR.size(), 10u);
+    steps(10);
+    Config::PlayerControl = Control::Character;
+    rag->EnableRagdoll();
+    steps(150);
+    const Vector3 hipsAt = rag->Hips->transform().position();
+    EXPECT_NEAR(hipsAt.x, 10.0f, 1.5f);
+    EXPECT_LT(hipsAt.y, 0.5f);
+    EXPECT_GT(hipsAt.y, 0.0f);
+    for (auto& r : rag->allR) {
+        EXPECT_LT((r->transform().position() - hipsAt).magnitude(), 1.5f) << r->gameObject().name() << " stays on the body";
+        EXPECT_LT(r->velocity().magnitude(), 0.5f) << r->gameObject().name() << " at rest";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, FigureRagdollTest, ::testing::Range(0, 5));
 
 } // namespace
