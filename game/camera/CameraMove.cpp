@@ -94,6 +94,9 @@ void CameraMove::ChangeControlFocus(Control controller, bool init) {
         applyProfile(CAR_DistanceDefault, CAR_AngleDefault, CAR_minAngle, CAR_heightDamping, CAR_rotationDamping,
                      CAR_VectorUP, CAR_cameraChangeSpeed);
         p.carReleaseHandbrake();
+        // Whoever hands the car over (the driver seated, the back-to-the-car command) leaves it
+        // able to drive; a start already under way goes on undisturbed.
+        if (!init) p.carStartEngine(true);
         p.characterInputChangeControl(false);
         p.carActiveCollider(false);
         if (sky::GameObject* all = Config::AllControl.get()) all->setActive(true);

@@ -84,6 +84,7 @@ void CarController::start() {
 }
 
 void CarController::StartEngine() {
+    if (isInvoking("EngineStarted")) return; // a start under way goes on undisturbed
     engineOn_ = false;
     if (engineSource_) engineSource_->stop();
     if (fxSource_ && startClip) fxSource_->playOneShot(startClip, 0.8f);

@@ -109,7 +109,8 @@ public:
     std::array<CarWheel, 4> wheels;
 
     // ---- operations ----------------------------------------------------------------------
-    /// Engine off for 1 s while the start sound plays, then running.
+    /// Engine off for 1 s while the start sound plays, then running; nothing while a start is
+    /// under way.
     void StartEngine();
     /// Engine off at once; cancels a start still pending.
     void KillEngine();

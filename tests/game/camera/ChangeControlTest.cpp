@@ -19,7 +19,7 @@ TEST_F(CameraTest, EachControllerCallsItsPeersAndCopiesItsProfile) {
         bool controlsShown; // Config::AllControl shown at once
     };
     const Row rows[] = {
-        {Control::Car, true, {"ChangeControl", "handbrake=0", "InputChangeControl(false)", "ActiveCollider(false)"},
+        {Control::Car, true, {"ChangeControl", "handbrake=0", "InputStartEngine(true)", "InputChangeControl(false)", "ActiveCollider(false)"},
          5.6f, 0.6f, 3.0f, "Car", true},
         {Control::Ragdoll, true, {"ChangeControl", "InputReset(false)", "InputChangeControl(false)"},
          4.0f, 0.4f, 0.7f, "Hips", false},

@@ -37,7 +37,9 @@ TEST_F(CarTest, EngineStartsAfterOneSecondAndAKillCancelsIt) {
     run(1.0f);
     EXPECT_FALSE(kit->engineRunning()) << "the pending start was cancelled";
     car->InputStartEngine(true);
-    run(1.1f);
+    run(0.5f);
+    car->InputStartEngine(true); // a second start neither restarts nor delays it
+    run(0.6f);
     EXPECT_TRUE(kit->engineRunning());
 }
 
