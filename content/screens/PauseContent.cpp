@@ -122,6 +122,19 @@ GameObject* buildPauseBox() {
     slider->onValueChanged.addListener([g](float) { if (auto* x = g.get()) x->onClick_Quality(); });
 
     gui->navigation = {resume, retry, home, gyro, buttons, wheel, toggle, slider};
+    // The keyboard's focus: a gold frame just outside the selected control.
+    for (auto& r : gui->navigation) {
+        GameObject* c = &r->gameObject();
+        auto* f = GameObject::create(gui->focusName, &c->transform());
+        f->addComponent<UIRect>()->stretch(-5, -5, -5, -5);
+        auto* img = f->addComponent<Image>();
+        img->sprite = ScreenArt::outline();
+        img->type = ImageType::Sliced;
+        img->borderScale = 0.5f;
+        img->color = Palette::Gold;
+        img->raycastTarget = false;
+        f->setActive(false);
+    }
     return box;
 }
 

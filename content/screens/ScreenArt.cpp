@@ -288,6 +288,17 @@ std::shared_ptr<sky::Texture2D> buttonFace(Color colour) {
     t->apply();
     return t;
 }
+sky::Sprite outline() {
+    static auto t = [] {
+        Painter p(64, 64);
+        p.fill([](Vector2 q) {
+            const float d = roundBox(q, {32, 32}, {29, 29}, 16);
+            return std::fabs(d + 2.5f) - 2.5f;
+        }, Color{1, 1, 1, 1});
+        return p.texture();
+    }();
+    return sliced(t, kOutlineBorder);
+}
 sky::Sprite chip() {
     static auto t = roundedFace(64, 14, 2, 0, 0, 0, false);
     return sliced(t, kChipBorder);

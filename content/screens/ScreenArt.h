@@ -23,6 +23,8 @@ sky::Sprite panel();
 sky::Sprite button();
 /// The button face already tinted `colour` (for pictures swapped on a white-tinted image).
 std::shared_ptr<sky::Texture2D> buttonFace(sky::Color colour);
+/// A rounded frame (the keyboard focus), white for tinting. Use with ImageType::Sliced.
+sky::Sprite outline();
 /// Flat rounded chip without shadow (rows, badges, bars).
 sky::Sprite chip();
 /// A round-ended bar (gauges).
@@ -39,6 +41,6 @@ std::shared_ptr<sky::Texture2D> padStick();
 std::shared_ptr<sky::Texture2D> padKnob();
 
 /// 9-slice border (texture pixels) of panel(), button(), chip() and pill().
-constexpr float kPanelBorder = 44, kButtonBorder = 30, kChipBorder = 20, kPillBorder = 24;
+constexpr float kPanelBorder = 44, kButtonBorder = 30, kChipBorder = 20, kPillBorder = 24, kOutlineBorder = 24;
 
 } // namespace ScreenArt

@@ -162,12 +162,23 @@ void PauseGui::update() {
     if (sky::Input::getKeyDown(sky::Key::Down) || sky::Input::getKeyDown(sky::Key::Tab)) step = 1;
     if (sky::Input::getKeyDown(sky::Key::Up)) step = -1;
     if (step) moveSelection(step);
+    showFocus();
     // Left and right move the quality slider when it is selected.
     auto* s = sliderQuality.get();
     if (s && sky::UISystem::currentSelectedGameObject() == &s->gameObject()) {
         if (sky::Input::getKeyDown(sky::Key::Left)) s->setValue(s->value() - 0.5f);
         if (sky::Input::getKeyDown(sky::Key::Right)) s->setValue(s->value() + 0.5f);
     }
+}
+
+void PauseGui::showFocus() {
+    const sky::GameObject* selected = sky::UISystem::currentSelectedGameObject();
+    for (auto& r : navigation)
+        if (auto* c = r.get())
+            if (sky::Transform* f = c->transform().find(focusName)) {
+                const bool on = &c->gameObject() == selected;
+                if (f->gameObject().activeSelf() != on) f->gameObject().setActive(on);
+            }
 }
 
 void PauseGui::moveSelection(int step) {

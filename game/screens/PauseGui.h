@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sky {
@@ -34,8 +35,10 @@ public:
     sky::Ref<sky::Toggle> optLefthand;
     sky::Ref<sky::Slider> sliderQuality;
     sky::Ref<sky::GameObject> btRetryingMission;
-    /// Keyboard order of the screen's controls (arrows move through it).
+    /// Keyboard order of the screen's controls (arrows move through it). The selected one shows
+    /// its child named `focusName` (a frame drawn by the scene), the others hide theirs.
     std::vector<sky::Ref<sky::Selectable>> navigation;
+    std::string focusName = "Focus";
 
     void awake() override;
     void update() override;
@@ -56,5 +59,6 @@ private:
     void setControlMode(int mode);
     void leaveTo(const char* scene);
     void moveSelection(int step);
+    void showFocus();
     bool applying_ = false; // InitPauseDiag sets the widgets without storing again
 };

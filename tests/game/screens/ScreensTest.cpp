@@ -182,6 +182,45 @@ TEST_F(ScreensSceneTest, RetryFromPauseOpensTheLossScreenAtOnceWithTimeRunning) 
     EXPECT_FALSE(Config::LostDirectShow);
 }
 
+TEST_F(ScreensSceneTest, PauseAnswersTheKeyboardAndTheMouse) {
+    seconds(2.5f);
+    const int before = Config::Step;
+    tap(sky::Key::Escape);
+    ASSERT_EQ(Config::Step, Config::stepPause) << "Escape is the back key";
+    auto* pause = dialog->pauseMenu.get();
+    // The screen opens with the focus frame on resume; arrows move it, Return presses what it holds.
+    EXPECT_EQ(sky::UISystem::currentSelectedGameObject(), obj("PauseBox/CanvasMenu/Pause/btResume"));
+    EXPECT_TRUE(visible("PauseBox/CanvasMenu/Pause/btResume/Focus"));
+    EXPECT_FALSE(visible("PauseBox/CanvasMenu/Pause/btRetry/Focus"));
+    tap(sky::Key::Down);
+    EXPECT_FALSE(visible("PauseBox/CanvasMenu/Pause/btResume/Focus"));
+    EXPECT_TRUE(visible("PauseBox/CanvasMenu/Pause/btRetry/Focus"));
+    tap(sky::Key::Up);
+    tap(sky::Key::Up); // round to the slider, the last control
+    EXPECT_TRUE(visible("PauseBox/CanvasMenu/Pause/toggleControl/sliderQuality/Focus"));
+    tap(sky::Key::Down);
+    tap(sky::Key::Return);
+    EXPECT_EQ(Config::Step, before);
+    EXPECT_EQ(sky::Time::timeScale(), 1);
+    EXPECT_FALSE(visible("PauseBox/CanvasMenu"));
+    // The mouse: pause again, then a click on the wheel mode and on resume.
+    pause->askForPause();
+    frames(2);
+    auto clickAt = [&](const char* path) {
+        const sky::Rect r = sky::UISystem::screenRectOf(*obj(path));
+        keys().setMousePosition(r.x + r.width / 2, r.y + r.height / 2);
+        keys().setMouseButton(0, true);
+        frames(1);
+        keys().setMouseButton(0, false);
+        frames(1);
+    };
+    clickAt("PauseBox/CanvasMenu/Pause/toggleControl/btWheel");
+    EXPECT_EQ(Config::PadMode, 2);
+    EXPECT_EQ(text(pause->textControl), "控制 : 车轮");
+    clickAt("PauseBox/CanvasMenu/Pause/btResume");
+    EXPECT_NE(Config::Step, Config::stepPause);
+}
+
 TEST_F(ScreensSceneTest, QualitySliderThirdsPickTheLevel) {
     auto* pause = dialog->pauseMenu.get();
     auto* slider = pause->sliderQuality.get();

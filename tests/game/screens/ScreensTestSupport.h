@@ -8,6 +8,9 @@
 #include "content/track/TrackContent.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/UISystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Text.h"
@@ -52,6 +55,10 @@ protected:
         links.playerCount = [this] { return players; };
         links.loadScene = [this](const std::string& s) { loaded.push_back(s); };
         engine = std::make_unique<sky::Engine>();
+        input = std::make_unique<sky::InputSystem>(std::make_unique<sky::ScriptedInput>());
+        ui = std::make_unique<sky::UISystem>();
+        engine->addSystem(input.get());
+        engine->addSystem(ui.get());
         ASSERT_TRUE(sky::SceneManager::loadScene("FreeFlight"));
         frames(2);
         dialog = Config::MyManageDialog.get();
@@ -60,7 +67,14 @@ protected:
         ASSERT_NE(lost, nullptr);
     }
     void TearDown() override {
+        if (engine) {
+            engine->removeSystem(ui.get());
+            engine->removeSystem(input.get());
+        }
+        sky::SceneManager::reset(false);
         engine.reset();
+        ui.reset();
+        input.reset();
         sky::SceneManager::reset(false);
         sky::Resources::clear();
         sky::Preferences::deleteAll();
@@ -109,7 +123,18 @@ protected:
         k->bestTime = bestTime;
     }
 
+    sky::ScriptedInput& keys() { return *input->backendAs<sky::ScriptedInput>(); }
+    /// A key pressed for one frame and released in the next.
+    void tap(sky::Key k) {
+        keys().setKey(k, true);
+        frames(1);
+        keys().setKey(k, false);
+        frames(1);
+    }
+
     std::unique_ptr<sky::Engine> engine;
+    std::unique_ptr<sky::InputSystem> input;
+    std::unique_ptr<sky::UISystem> ui;
     ManageDialog* dialog = nullptr;
     LostGui* lost = nullptr;
     int newFinished = 0, refreshed = 0, finished = 0, players = 0;
