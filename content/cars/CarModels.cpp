@@ -286,6 +286,7 @@ GameObject* buildCar(int id) {
     interaction.groundClearance = b.groundClearance;
     interaction.doorZ = doorZ;
     interaction.seatX = steer->transform().localPosition().x;
+    interaction.seatZ = dashZ - 0.45f;
     interaction.doorHalfLength = cabinLen * 0.35f;
     interaction.doorLeft = doorLeft;
     CharacterContent::addCarInteraction(car, interaction);

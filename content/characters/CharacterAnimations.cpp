@@ -42,22 +42,58 @@ Pose standing(const FigureSize& s) {
     return p;
 }
 
-/// Seated at the wheel, `x` across the car from the door, `turn` the hips' yaw.
-Pose seated(const FigureSize&, float x, float turn, float steer) {
+/// Seated at the wheel, `x` across the car and `z` forwards from where he stood at the door,
+/// `turn` the hips' yaw: legs stretched out towards the pedals, hands up on the wheel.
+Pose seated(const FigureSize&, float x, float z, float turn, float steer) {
     Pose p;
-    p.hips = {x, kSeatedHips, 0};
+    p.hips = {x, kSeatedHips, z};
     p.rot[Hips] = {0, turn, 0};
-    p.rot[Spine] = {-8, steer * 6.0f, 0};           // leaning back into the seat
+    p.rot[Spine] = {-8, steer * 6.0f, 0}; // leaning back into the seat
+    p.rot[UpperLegL] = {-100, 0, -4};
+    p.rot[UpperLegR] = {-100, 0, 4};
+    p.rot[LowerLegL] = {22, 0, 0};
+    p.rot[LowerLegR] = {22, 0, 0};
+    // Turning the wheel lifts one hand and drops the other.
+    p.rot[UpperArmL] = {-80 - steer * 12.0f, 0, 6 + steer * 6.0f};
+    p.rot[UpperArmR] = {-80 + steer * 12.0f, 0, -6 + steer * 6.0f};
+    p.rot[LowerArmL] = {-42, 0, 0};
+    p.rot[LowerArmR] = {-42, 0, 0};
+    p.rot[Head] = {4, steer * 10.0f, 0};
+    return p;
+}
+
+/// Sitting sideways on the sill, facing out of the door, feet on the ground outside.
+Pose onTheSill(const FigureSize&, float x, float z) {
+    Pose p;
+    p.hips = {x, kSeatedHips + 0.18f, z};
+    p.rot[Hips] = {0, -90, 0};
+    p.rot[Spine] = {25, 0, 0}; // ducking under the roof
+    p.rot[Head] = {15, 0, 0};
     p.rot[UpperLegL] = {-85, 0, -4};
     p.rot[UpperLegR] = {-85, 0, 4};
     p.rot[LowerLegL] = {80, 0, 0};
     p.rot[LowerLegR] = {80, 0, 0};
-    // Hands on the wheel; turning it lifts one arm and drops the other.
-    p.rot[UpperArmL] = {-55 - steer * 12.0f, 0, -10 + steer * 8.0f};
-    p.rot[UpperArmR] = {-55 + steer * 12.0f, 0, 10 + steer * 8.0f};
-    p.rot[LowerArmL] = {-35, 0, 0};
-    p.rot[LowerArmR] = {-35, 0, 0};
-    p.rot[Head] = {4, steer * 10.0f, 0};
+    p.rot[UpperArmL] = {-30, 0, -20};
+    p.rot[UpperArmR] = {-20, 0, 25};
+    p.rot[LowerArmL] = {-30, 0, 0};
+    p.rot[LowerArmR] = {-40, 0, 0};
+    return p;
+}
+
+/// Half a stride, `lead` = 1 with the left foot ahead, -1 with the right one.
+Pose stride(const FigureSize& s, Vector3 hips, float turn, float lead) {
+    Pose p;
+    p.hips = hips;
+    p.rot[Hips] = {0, turn, 0};
+    p.rot[UpperLegL] = {-24 * lead, 0, 0};
+    p.rot[UpperLegR] = {24 * lead, 0, 0};
+    p.rot[LowerLegL] = {lead < 0 ? 30.0f : 6.0f, 0, 0};
+    p.rot[LowerLegR] = {lead > 0 ? 30.0f : 6.0f, 0, 0};
+    p.rot[UpperArmL] = {18 * lead, 0, -8};
+    p.rot[UpperArmR] = {-18 * lead, 0, 8};
+    p.rot[LowerArmL] = {-20, 0, 0};
+    p.rot[LowerArmR] = {-20, 0, 0};
+    p.hips.y -= 0.03f * s.hipsHeight;
     return p;
 }
 
@@ -176,59 +212,60 @@ std::shared_ptr<AnimationClip> waiting(const FigureSize& s) {
     });
 }
 
-/// Getting in at the driver's door: back to the car, sit on the sill, swing the legs in, hands
-/// to the wheel. The figure stands at the door facing along the car; the seat is kSeatOffset to
-/// his right.
+/// Getting in at the driver's door: from behind the door's swing a step into the opening, turn
+/// the back to the car, sit on the sill, swing the legs in, hands to the wheel. The figure stands
+/// facing along the car; the seat is kSeatOffset to his right and kSeatForward ahead.
 std::shared_ptr<AnimationClip> getIn(const FigureSize& s) {
     auto c = std::make_shared<AnimationClip>("GetIn", 2.4f, false);
+    const float h = s.hipsHeight;
     Pose p0 = standing(s);
-    Pose p1 = standing(s);
-    p1.hips = {0.2f, s.hipsHeight - 0.05f, 0};
-    p1.rot[Hips] = {0, -90, 0};
-    p1.rot[Spine] = {15, 0, 0};
-    p1.rot[UpperArmR] = {-40, 0, 20};
-    Pose p2 = seated(s, 0.6f, -90, 0);
-    p2.rot[Spine] = {25, 0, 0}; // ducking under the roof
-    p2.rot[Head] = {15, 0, 0};
-    Pose p3 = seated(s, kSeatOffset, -20, 0);
-    p3.rot[Spine] = {10, 0, 0};
-    Pose p4 = seated(s, kSeatOffset, 0, 0);
+    Pose p1 = stride(s, {0.05f, h, 0.35f}, -10, 1);
+    Pose p2 = stride(s, {0.12f, h, 0.62f}, -60, -1);
+    p2.rot[Spine] = {12, 0, 0};
+    Pose p3 = onTheSill(s, 0.55f, kSeatForward);
+    Pose p4 = seated(s, kSeatOffset, kSeatForward, -25, 0);
+    p4.rot[Spine] = {10, 0, 0};
+    Pose p5 = seated(s, kSeatOffset, kSeatForward, 0, 0);
     key(*c, 0.0f, p0, true);
-    key(*c, 0.55f, p1, true);
-    key(*c, 1.2f, p2, true);
-    key(*c, 1.85f, p3, true);
-    key(*c, 2.4f, p4, true);
+    key(*c, 0.3f, p1, true);
+    key(*c, 0.65f, p2, true);
+    key(*c, 1.25f, p3, true);
+    key(*c, 1.85f, p4, true);
+    key(*c, 2.3f, p5, true);
     c->addEvent(0.25f, "PlayInteractionAudio");
     c->addEvent(2.3f, "StartInteraction"); // seated: the car takes over
     return c;
 }
 
+/// Getting out: legs out onto the ground, stand up in the opening, step back clear of the door
+/// to where he stood before getting in (the model's own place), facing along the car.
 std::shared_ptr<AnimationClip> getOut(const FigureSize& s) {
     auto c = std::make_shared<AnimationClip>("GetOut", 2.2f, false);
-    Pose p0 = seated(s, kSeatOffset, 0, 0);
-    Pose p1 = seated(s, kSeatOffset, -30, 0);
+    const float h = s.hipsHeight;
+    Pose p0 = seated(s, kSeatOffset, kSeatForward, 0, 0);
+    Pose p1 = seated(s, kSeatOffset, kSeatForward, -30, 0);
     p1.rot[Spine] = {12, 0, 0};
-    Pose p2 = seated(s, 0.55f, -90, 0);
-    p2.rot[Spine] = {28, 0, 0};
-    p2.rot[Head] = {15, 0, 0};
+    Pose p2 = onTheSill(s, 0.55f, kSeatForward);
     Pose p3 = standing(s);
-    p3.hips = {0.15f, s.hipsHeight - 0.04f, 0};
-    p3.rot[Hips] = {0, -90, 0};
+    p3.hips = {0.15f, h - 0.04f, 0.62f};
+    p3.rot[Hips] = {0, -80, 0};
     p3.rot[Spine] = {10, 0, 0};
-    Pose p4 = standing(s);
+    Pose p4 = stride(s, {0.05f, h, 0.3f}, -20, -1);
+    Pose p5 = standing(s);
     key(*c, 0.0f, p0, true);
     key(*c, 0.4f, p1, true);
     key(*c, 1.0f, p2, true);
-    key(*c, 1.6f, p3, true);
-    key(*c, 2.1f, p4, true);
+    key(*c, 1.5f, p3, true);
+    key(*c, 1.8f, p4, true);
+    key(*c, 2.1f, p5, true);
     c->addEvent(2.15f, "RetrieveControlToCharacter"); // standing outside: control comes back
     return c;
 }
 
 std::shared_ptr<AnimationClip> steering(const FigureSize& s, float steer) {
     auto c = std::make_shared<AnimationClip>(steer < 0 ? "SteerLeft" : steer > 0 ? "SteerRight" : "SteerCentre", 1.0f, true);
-    key(*c, 0.0f, seated(s, kSeatOffset, 0, steer), true);
-    key(*c, 1.0f, seated(s, kSeatOffset, 0, steer), true);
+    key(*c, 0.0f, seated(s, kSeatOffset, kSeatForward, 0, steer), true);
+    key(*c, 1.0f, seated(s, kSeatOffset, kSeatForward, 0, steer), true);
     return c;
 }
 

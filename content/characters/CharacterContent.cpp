@@ -298,18 +298,19 @@ void addCarInteraction(GameObject* car, const CarLayout& L) {
     while (holder->transform().childCount() > 0) GameObject::destroyImmediate(&holder->transform().child(0)->gameObject());
 
     const float halfW = L.width * 0.5f, halfL = L.length * 0.5f;
-    const float startX = L.seatX - kSeatOffset; // the seated hips end up over the seat
+    // The seated hips end up over the seat; standing there he is clear of the door's swing.
+    const float startX = L.seatX - kSeatOffset, startZ = L.seatZ - kSeatForward;
     // Reach volume: the whole car and 3 m around. Its object stands where the run spawns the
     // driver: behind and left of the door, so that the heading the run gives him (the car's
     // heading turned 35 degrees right) leads him straight into the start volume; during the
     // intro the body may not turn, so his walk to the door has to be a straight one.
     constexpr float kSpawnWalk = 1.3f, kSpawnTurn = 35.0f * 0.017453292f;
-    const Vector3 spawn{startX - kSpawnWalk * std::sin(kSpawnTurn), 0, L.doorZ - kSpawnWalk * std::cos(kSpawnTurn)};
+    const Vector3 spawn{startX - kSpawnWalk * std::sin(kSpawnTurn), 0, startZ - kSpawnWalk * std::cos(kSpawnTurn)};
     GameObject* reach = volume("StartColliderLeft", &holder->transform(), spawn,
                                Vector3{-spawn.x, 1.25f, -spawn.z},
                                {L.width + 6.0f, 2.5f, L.length + 6.0f});
-    // Start volume: small, at the driver's door, facing along the car.
-    GameObject* start = volume("StartPoint", &holder->transform(), {startX, 0, L.doorZ}, {0, 0.9f, 0}, {0.5f, 1.8f, 0.5f});
+    // Start volume: small, by the driver's door, facing along the car.
+    GameObject* start = volume("StartPoint", &holder->transform(), {startX, 0, startZ}, {0, 0.9f, 0}, {0.5f, 1.8f, 0.5f});
     start->addComponent<InterractiveStart>();
     // Waypoints at the four corners, 1 m out; the walk goes round the front or the back.
     const Vector3 size{1.1f, 1.8f, 1.1f}, centre{0, 0.9f, 0};
@@ -344,8 +345,10 @@ void addCarInteraction(GameObject* car, const CarLayout& L) {
         const Vector3 rest = door->transform().localPosition();
         auto* a = door->addComponent<sky::Animator>();
         a->addState("Closed", std::make_shared<sky::AnimationClip>("DoorClosed", 1.0f, true));
-        a->addState("DoorIn", doorClip("DoorIn", rest, L.doorHalfLength, 0.05f, 1.7f));
-        a->addState("DoorOut", doorClip("DoorOut", rest, L.doorHalfLength, 0.05f, 1.9f));
+        // Shut once his legs are in (getting in) and once he has stepped back clear of it
+        // (getting out); the times follow the driver's GetIn and GetOut clips.
+        a->addState("DoorIn", doorClip("DoorIn", rest, L.doorHalfLength, 0.05f, 2.05f));
+        a->addState("DoorOut", doorClip("DoorOut", rest, L.doorHalfLength, 0.05f, 2.15f));
         a->addTransition("DoorIn", "Closed", 0.0f, {}, true, 1.0f);
         a->addTransition("DoorOut", "Closed", 0.0f, {}, true, 1.0f);
         a->setDefaultState("Closed");

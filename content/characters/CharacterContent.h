@@ -20,10 +20,12 @@ namespace CharacterContent {
 constexpr int kCount = 5;
 constexpr int kCharacterLayer = 12;
 constexpr int kInteractionLayer = 0; // off the car's layer, so the walk may pass through the car
-/// Hips offset of the seated figure from where he stood at the door (towards the car's inside).
+/// Hips offset of the seated figure from where he stood at the door: across towards the car's
+/// inside, and forwards (he stands behind the door's swing, steps into the opening and sits).
 constexpr float kSeatOffset = 0.9f;
+constexpr float kSeatForward = 0.8f;
 /// Height of the seated figure's hips above his model's origin.
-constexpr float kSeatedHips = 0.55f;
+constexpr float kSeatedHips = 0.37f;
 /// Animation triggers of getting in and out.
 constexpr const char* kTriggerGetIn = "GetInCar";
 constexpr const char* kTriggerGetOut = "GetOutCar";
@@ -43,6 +45,7 @@ struct CarLayout {
     float groundClearance = 0.25f;
     float doorZ = 0;       // centre of the left door along the car
     float seatX = -0.4f;   // driver's hips across the car
+    float seatZ = 0;       // driver's hips along the car (a little behind the steering wheel)
     float doorHalfLength = 0.5f;
     sky::GameObject* doorLeft = nullptr; // the left door's holder, animated by "DoorIn"/"DoorOut"
 };
