@@ -148,7 +148,11 @@ GameObject* buildCar(int id) {
     paint->reflectivity = 0.45f;
     auto trim = material("CarTrim", {0.08f, 0.08f, 0.09f, 1});
     auto glass = material("CarGlass", {0.2f, 0.3f, 0.4f, 0.55f}, sky::MaterialKind::Transparent);
-    meshChild("Body", root, sky::MeshBuilder::carBody(b), paint, {0, 0, 0});
+    // The body with its windows, so the driver shows at the wheel.
+    sky::CarBodyParams withWindows = b;
+    withWindows.windows = true;
+    meshChild("Body", root, sky::MeshBuilder::carBody(withWindows), paint, {0, 0, 0})
+        ->getComponent<sky::MeshRenderer>()->setSharedMaterials({paint, glass});
     GameObject* cabin = GameObject::create("CabinCollider", root);
     const float cabinLen = (b.cabinEnd - b.cabinStart) * b.length;
     auto* cabinBox = cabin->addComponent<sky::BoxCollider>();

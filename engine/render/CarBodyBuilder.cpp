@@ -54,7 +54,24 @@ std::shared_ptr<Mesh> MeshBuilder::carBody(const CarBodyParams& p) {
         // Normal of the squircle |x|^4 + |y|^4 = 1 scaled by the half sizes.
         n = Vector3{spow(x, 3) / (hw * taper), spow(y, 3) / hh, 0}.normalized();
     };
-    std::vector<uint32_t> tris;
+    std::vector<uint32_t> tris, glass;
+    // Windows: the cabin between the waist line and the roof's edge, all round; the roof itself
+    // and the pillars at the cabin's ends stay body.
+    const float waist = bottom + (H - bottom) * p.hoodHeight + 0.05f;
+    auto isWindow = [&](const Vector3 (&ps)[4], float t0, float t1, float ms) {
+        if (!p.windows) return false;
+        const float c0 = cabinAt(t0), c1 = cabinAt(t1);
+        const bool slope = ms > 0.75f && std::min(c0, c1) > 0.12f && std::max(c0, c1) < 0.8f;
+        const bool side = ms > 0.0f && ms <= 0.75f && std::min(c0, c1) > 0.75f;
+        if (!slope && !side) return false;
+        float low = ps[0].y, high = ps[0].y;
+        for (const Vector3& q : ps) {
+            low = std::min(low, q.y);
+            high = std::max(high, q.y);
+        }
+        return low > waist - 0.12f && high > waist;
+    };
+    bool toGlass = false;
     auto addQuad = [&](Vector3 (&ps)[4], Vector3 (&nn)[4], Vector2 (&uv)[4], Vector3 out) {
         uint32_t base = uint32_t(mesh->vertices.size());
         for (int k = 0; k < 4; ++k) {
@@ -66,7 +83,7 @@ std::shared_ptr<Mesh> MeshBuilder::carBody(const CarBodyParams& p) {
         for (auto& t3 : idx) {
             Vector3 cr = Vector3::cross(ps[t3[1] - base] - ps[t3[0] - base], ps[t3[2] - base] - ps[t3[0] - base]);
             if (Vector3::dot(cr, out) < 0) std::swap(t3[1], t3[2]);
-            tris.insert(tris.end(), {t3[0], t3[1], t3[2]});
+            (toGlass ? glass : tris).insert((toGlass ? glass : tris).end(), {t3[0], t3[1], t3[2]});
         }
     };
     float yMax = H;
@@ -90,7 +107,9 @@ std::shared_ptr<Mesh> MeshBuilder::carBody(const CarBodyParams& p) {
                 else uv[k] = at(LeftSide, 1 - ts[k], q.y / yMax);
             }
             Vector3 out = nn[0] + nn[1] + nn[2] + nn[3];
+            toGlass = isWindow(ps, t0, t1, ms);
             addQuad(ps, nn, uv, out);
+            toGlass = false;
         }
     // Nose and tail caps: fans from the centre of the end rings.
     for (int end = 0; end < 2; ++end) {
@@ -119,6 +138,10 @@ std::shared_ptr<Mesh> MeshBuilder::carBody(const CarBodyParams& p) {
         }
     }
     mesh->setTriangles(std::move(tris));
+    if (p.windows) {
+        mesh->setSubMeshCount(2);
+        mesh->setTriangles(std::move(glass), 1);
+    }
     mesh->markModified();
     return mesh;
 }

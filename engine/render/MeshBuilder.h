@@ -22,6 +22,7 @@ struct CarBodyParams {
     float cabinStart = 0.30f, cabinEnd = 0.78f;        // windscreen foot and rear window foot, fraction of length from the back
     float cabinTaper = 0.18f;                          // roof narrower than the sills by this fraction
     int stations = 28, ringSegments = 32;
+    bool windows = false; // the cabin's glasshouse (windscreen, side and rear windows) as submesh 1
 };
 
 class MeshBuilder {

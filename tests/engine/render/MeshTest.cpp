@@ -71,6 +71,28 @@ TEST(MeshBuilderTest, CarBodyUvIslandsDoNotOverlap) {
     EXPECT_NEAR(m->bounds().max().y, p.height, 0.05f);
 }
 
+TEST(MeshBuilderTest, CarBodyWindowsAreTheCabinAboveTheWaist) {
+    CarBodyParams p;
+    const auto plain = MeshBuilder::carBody(p);
+    p.windows = true;
+    const auto m = MeshBuilder::carBody(p);
+    ASSERT_EQ(m->subMeshCount(), 2);
+    const auto& glass = m->triangles(1);
+    ASSERT_FALSE(glass.empty());
+    EXPECT_EQ(m->triangles(0).size() + glass.size(), plain->triangles(0).size()) << "the same surface, split";
+    const float waist = p.groundClearance + (p.height - p.groundClearance) * p.hoodHeight;
+    bool left = false, right = false;
+    for (uint32_t i : glass) {
+        const Vector3 v = m->vertices[i];
+        EXPECT_GT(v.y, waist - 0.2f);
+        EXPECT_GT(v.z / p.length + 0.5f, p.cabinStart - 0.1f);
+        EXPECT_LT(v.z / p.length + 0.5f, p.cabinEnd + 0.1f);
+        left = left || v.x < -0.5f;
+        right = right || v.x > 0.5f;
+    }
+    EXPECT_TRUE(left && right) << "side windows on both sides";
+}
+
 TEST(MeshBuilderTest, TrackPieceBanksAndTilesAlongDistance) {
     std::vector<TrackSample> path = {{{0, 0, 0}, 8, 0}, {{0, 0, 10}, 8, 20}, {{0, 0, 20}, 8, 20}};
     auto m = MeshBuilder::trackPiece(path, 0.5f);
