@@ -123,7 +123,8 @@ GameObject* buildLostBox() {
     text(rw, "Label", TL, {16, -8}, {200, 20}, "奖励", 16, TextAnchor::MiddleLeft, Palette::TextDim);
     icon(rw, "Star", BL, {16, 10}, 40, Icon::Star);
     text(rw, "Stars", BL, {62, 10}, {70, 40}, "+3", 30, TextAnchor::MiddleLeft, Palette::Gold);
-    text(rw, "What", BL, {118, 12}, {100, 36}, "复活", 22, TextAnchor::MiddleLeft);
+    // Only the respawn button says exactly "复活": the reward counts respawns.
+    text(rw, "What", BL, {118, 12}, {100, 36}, "次复活", 22, TextAnchor::MiddleLeft);
     gui->goWinReward = rw;
     auto* special = chip(p, "SpecialReward", TR, {-38, -222}, {350, 82}, Color::fromBytes(33, 126, 221, 70));
     GameObject* sp = &special->gameObject();
@@ -157,7 +158,7 @@ GameObject* buildLostBox() {
     auto* info = chip(lost, "RespawnInfo", TL, {0, 0}, {330, 84}, Color::fromBytes(46, 184, 92, 40));
     GameObject* in = &info->gameObject();
     icon(in, "Icon", L, {14, 0}, 46, Icon::Respawn);
-    text(in, "From", TL, {74, -8}, {240, 22}, "RESPAWN", 16, TextAnchor::MiddleLeft, Palette::TextDim);
+    text(in, "From", TL, {74, -8}, {240, 22}, "复活点", 16, TextAnchor::MiddleLeft, Palette::TextDim);
     gui->textRespawnCP = text(in, "RespawnCP", TL, {74, -30}, {130, 44}, "", 30, TextAnchor::MiddleLeft);
     icon(in, "StarIcon", R, {-74, -10}, 30, Icon::Star);
     gui->textNBRespawn = text(in, "Stars", R, {-14, -10}, {58, 36}, "0", 26, TextAnchor::MiddleLeft, Palette::Gold);

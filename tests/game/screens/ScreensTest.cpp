@@ -206,19 +206,34 @@ TEST_F(ScreensSceneTest, PauseAnswersTheKeyboardAndTheMouse) {
     // The mouse: pause again, then a click on the wheel mode and on resume.
     pause->askForPause();
     frames(2);
-    auto clickAt = [&](const char* path) {
-        const sky::Rect r = sky::UISystem::screenRectOf(*obj(path));
-        keys().setMousePosition(r.x + r.width / 2, r.y + r.height / 2);
-        keys().setMouseButton(0, true);
-        frames(1);
-        keys().setMouseButton(0, false);
-        frames(1);
-    };
     clickAt("PauseBox/CanvasMenu/Pause/toggleControl/btWheel");
     EXPECT_EQ(Config::PadMode, 2);
     EXPECT_EQ(text(pause->textControl), "控制 : 车轮");
     clickAt("PauseBox/CanvasMenu/Pause/btResume");
     EXPECT_NE(Config::Step, Config::stepPause);
+}
+
+TEST_F(ScreensSceneTest, RespawnByTheMouseFromTheLossScreenThroughGo) {
+    seconds(2.5f);
+    runAt(3);
+    Config::myMissionManager->LostMission();
+    seconds(2.9f);
+    EXPECT_TRUE(textsShowing("复活").empty()) << "the loss screen waits 3 s";
+    seconds(0.2f);
+    // One "复活" on the screen, and it is the button's (the panel's other labels say more).
+    const std::string button = "LostBox/CanvasMenu/WinLost/ContentLost/btRespawn";
+    EXPECT_EQ(textsShowing("复活"), std::vector<std::string>{button + "/Text"});
+    seconds(0.5f); // the panel has slid in
+    clickAt(button);
+    EXPECT_EQ(Config::Step, Config::stepLoadingMission);
+    EXPECT_FALSE(visible("LostBox/CanvasMenu"));
+    ASSERT_TRUE(visible("LoadingBox/CanvasMenu/Loading/BtGo"));
+    clickAt("LoadingBox/CanvasMenu/Loading/BtGo");
+    frames(1);
+    EXPECT_FALSE(visible("LoadingBox/CanvasMenu"));
+    seconds(2.5f); // the intro again
+    EXPECT_EQ(Config::Step, Config::stepInGameButNotReady);
+    EXPECT_EQ(Config::MyKrank->CurrentCheck->CP, 3);
 }
 
 TEST_F(ScreensSceneTest, QualitySliderThirdsPickTheLevel) {

@@ -132,6 +132,25 @@ protected:
         frames(1);
     }
 
+    /// A left click of the mouse in the middle of the object at `path`, as the pointer does it.
+    void clickAt(const std::string& path) {
+        const sky::Rect r = sky::UISystem::screenRectOf(*obj(path));
+        keys().setMousePosition(r.x + r.width / 2, r.y + r.height / 2);
+        keys().setMouseButton(0, true);
+        frames(1);
+        keys().setMouseButton(0, false);
+        frames(1);
+    }
+    /// The paths of the texts on screen that read exactly `shown`.
+    static std::vector<std::string> textsShowing(const std::string& shown) {
+        std::vector<std::string> paths;
+        sky::SceneManager::forEachObject([&](sky::GameObject& g) {
+            auto* t = g.getComponent<sky::Text>();
+            if (t && t->text() == shown && sky::UISystem::isVisible(g)) paths.push_back(g.transform().path());
+        });
+        return paths;
+    }
+
     std::unique_ptr<sky::Engine> engine;
     std::unique_ptr<sky::InputSystem> input;
     std::unique_ptr<sky::UISystem> ui;
