@@ -131,7 +131,7 @@ protected:
         blood->audioHurtF = {clip("hurt_f0")};
         blood->audioHit = {clip("hit0"), clip("hit1")};
 
-        sky::GameObject* bodyGo = sky::GameObject::create("Body", &root->transform());
+        bodyGo = sky::GameObject::create("Body", &root->transform());
         bodyGo->setLayer(12);
         auto* capsule = bodyGo->addComponent<sky::CapsuleCollider>();
         capsule->setCenter({0, 0.9f, 0}); // the body's pivot is at his feet, as the model's
@@ -175,7 +175,7 @@ protected:
     std::unique_ptr<sky::AudioSystem> audio;
     std::vector<std::string> sounds;
     RecordingLinks links;
-    sky::GameObject *ground = nullptr, *car = nullptr, *root = nullptr, *model = nullptr;
+    sky::GameObject *ground = nullptr, *car = nullptr, *root = nullptr, *model = nullptr, *bodyGo = nullptr;
     sky::Rigidbody *body = nullptr, *hips = nullptr, *spine = nullptr;
     Character* character = nullptr;
     BloodController* blood = nullptr;
@@ -228,9 +228,9 @@ TEST_F(RagdollTest, KillInsideTheCarThrowsTheBonesOffTheCarsVelocity) {
     EXPECT_EQ(model->getComponent<sky::Animator>(), nullptr);
     EXPECT_EQ(model->getComponent<AnimatorMovement>(), nullptr);
     EXPECT_EQ(model->getComponent<IKController>(), nullptr);
-    EXPECT_EQ(body->gameObject().getComponent<Character>(), nullptr);
-    EXPECT_EQ(body->gameObject().getComponent<sky::Rigidbody>(), nullptr);
-    EXPECT_EQ(body->gameObject().getComponent<sky::Collider>(), nullptr);
+    EXPECT_EQ(bodyGo->getComponent<Character>(), nullptr);
+    EXPECT_EQ(bodyGo->getComponent<sky::Rigidbody>(), nullptr);
+    EXPECT_EQ(bodyGo->getComponent<sky::Collider>(), nullptr);
     EXPECT_EQ(count("hurt_m"), 1) << "one cry at death";
     EXPECT_NEAR(hips->velocity().y, 5.0f - 9.81f * kStep, 0.05f) << "then gravity takes over";
 }
