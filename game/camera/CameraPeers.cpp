@@ -1,6 +1,7 @@
 #include "game/camera/CameraPeers.h"
 
 #include "engine/core/GameObject.h"
+#include "game/character/Character.h"
 #include "game/core/Config.h"
 #include "game/screens/ManageGUI.h"
 #include "game/vehicle/CarController.h"
@@ -39,7 +40,11 @@ public:
             c->vehicleController->handbrakeInput = 0.0f;
     }
 
+    // The on-foot character is the body that walks (the Character component's object); its
+    // tree's root stays where the character was spawned, and the ragdoll's bones hang off the
+    // model beside the body, so the hips are searched from the root.
     sky::Transform* character() override {
+        if (Character* c = Config::MyCharacter.get()) return &c->transform();
         sky::GameObject* g = Config::MyCharacterGO.get();
         return g ? &g->transform() : nullptr;
     }

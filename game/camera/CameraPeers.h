@@ -20,7 +20,8 @@ public:
     /// Lets the car roll: the controller kit's handbrake input back to 0.
     virtual void carReleaseHandbrake() = 0;
 
-    // ---- the on-foot character (Config::MyCharacterGO) ---------------------------------------
+    // ---- the on-foot character: its body (Config::MyCharacter), its tree (Config::MyCharacterGO)
+    /// The body that walks, what the camera follows on foot.
     virtual sky::Transform* character() = 0;
     /// The ragdoll's hips bone, what the camera follows once the driver is dead.
     virtual sky::Transform* ragdollHips() = 0;

@@ -2,6 +2,7 @@
 // glide, the init reset, the delayed on-screen controls and the view drag that only the car has.
 #include "CameraTestSupport.h"
 
+#include "game/character/Character.h"
 #include "game/controls/ControlTargets.h"
 
 namespace camera::test {
@@ -181,6 +182,30 @@ TEST_F(CameraTest, CommandRouterHooksReachTheGameCamera) {
     EXPECT_FLOAT_EQ(move->rotateView.y, 15);
     t.setResetView(false);
     EXPECT_FALSE(move->isRetourAngleNormal);
+}
+
+// The real scene's character: a root that stays where it was spawned, the body that walks
+// (with the Character component) and the model with the ragdoll's bones beside it.
+TEST_F(CameraTest, OnFootTheSceneCameraFollowsTheBodyThatWalks) {
+    sky::GameObject* root = sky::GameObject::create("Walker");
+    root->transform().setPosition({-3, 10, 0});
+    sky::GameObject* body = sky::GameObject::create("Body", &root->transform());
+    body->addComponent<Character>();
+    sky::GameObject* model = sky::GameObject::create("Model", &root->transform());
+    sky::GameObject* bone = sky::GameObject::create("Hips", &model->transform());
+    bone->transform().setLocalPosition({0, 0.9f, 0});
+    ASSERT_EQ(Config::MyCharacterGO.get(), root);
+    move->peers = nullptr; // the scene's own links
+
+    move->ChangeControlFocus(Control::Character, true);
+    ASSERT_EQ(move->target.get(), body);
+    body->transform().setPosition({-3, 10, 30}); // walked 30 m; the root has not moved
+    seconds(3);
+    EXPECT_NEAR(flatDistance(camPos(), body->transform().position()), move->CHAR_DistanceDefault, 0.6f)
+        << "the camera walks with the body";
+
+    move->ChangeControlFocus(Control::Ragdoll, false);
+    EXPECT_EQ(move->target.get(), bone) << "the hips are found under the character's tree";
 }
 
 } // namespace
