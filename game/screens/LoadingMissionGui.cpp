@@ -28,7 +28,10 @@ float LoadingMissionGui::bestTimeShown(int bestcp) {
 void LoadingMissionGui::showLoadingMission(bool yes) {
     if (auto* d = Config::MyManageDialog.get()) d->showLoadingMission(yes);
     sky::AudioListener::pause = yes;
-    if (!yes) return;
+    if (!yes) {
+        setEnabled(false);
+        return;
+    }
     auto& links = ScreenLinks::game();
     links.call(links.RefreshFinished);
     const bool inOneGo = PrefKeys::finishedInOneGo.get() == 1;
@@ -57,14 +60,25 @@ void LoadingMissionGui::showLoadingMission(bool yes) {
     }
     ScreenText::set(textCoins.get(), Utils::FormatSpaceNumber(Config::COINS));
     ScreenText::set(textRespawn.get(), Utils::FormatSpaceNumber(Config::STARS));
-    ScreenText::set(textLeaderboard.get(), LostGui::leaderboardLine(links.finished(), links.players(), 20));
+    counter_.forget();
+    counter_.show(textLeaderboard.get(), 20);
     ScreenText::show(BtGo, false);
     ScreenText::show(BtLoading, true);
+    firstFrame_ = true;
     setEnabled(true);
 }
 
 void LoadingMissionGui::update() {
-    setEnabled(false);
-    ScreenText::show(BtLoading, false);
-    ScreenText::show(BtGo, true);
+    if (firstFrame_) {
+        firstFrame_ = false;
+        ScreenText::show(BtLoading, false);
+        ScreenText::show(BtGo, true);
+    }
+    // The fetch asked for as the screen opened answers later: its counts replace the old ones.
+    auto* t = textLeaderboard.get();
+    if (!t || !t->gameObject().activeInHierarchy()) {
+        setEnabled(false);
+        return;
+    }
+    counter_.show(t, 20);
 }

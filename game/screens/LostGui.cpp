@@ -43,6 +43,15 @@ std::string LostGui::leaderboardLine(int finished, int players, int smallSize) {
            "</color> 玩家\n<size=" + std::to_string(smallSize) + ">完成了比赛，没有掉落!</size>";
 }
 
+void LeaderboardCounter::show(sky::Text* text, int smallSize) {
+    auto& links = ScreenLinks::game();
+    const int f = links.finished(), n = links.players();
+    if (!text || (f == finished && n == players)) return;
+    finished = f;
+    players = n;
+    text->setText(LostGui::leaderboardLine(f, n, smallSize));
+}
+
 void LostGui::start() {
     if (auto* b = btLeaderboardShow.get()) b->gameObject().setActive(false);
     if (auto* g = goTitleLost.get()) ScreenText::set(g, "TitleText", "你输了");
@@ -132,8 +141,8 @@ void LostGui::ShowLostDialog() {
     ScreenText::set(textTime.get(), Utils::FormatSeconds(k ? k->currentTime : 0, 35));
     ScreenText::show(goNewRecordCP, k && k->bestCp);
     ScreenText::show(goNewRecordTime, k && k->bestTime);
-    auto& links = ScreenLinks::game();
-    ScreenText::set(textLeaderboard.get(), leaderboardLine(links.finished(), links.players(), 22));
+    counter_.forget();
+    counter_.show(textLeaderboard.get(), 22);
     PrefKeys::saveAll();
 }
 
@@ -208,6 +217,7 @@ void LostGui::spawnUnderLostUI(const std::string& templ) {
 }
 
 void LostGui::update() {
+    if (auto* t = textLeaderboard.get(); t && t->gameObject().activeInHierarchy()) counter_.show(t, 22);
     auto* v = videoImg.get();
     if (!v) return;
     const bool on = currentCP() > 3 && !ScreenLinks::game().isVivo();

@@ -18,6 +18,14 @@ class Image;
 class Text;
 } // namespace sky
 
+/// The in-one-go counter line of a screen, written again when the leaderboard's counts differ
+/// from the ones it shows (a fetch started as the screen opened may answer while it is up).
+struct LeaderboardCounter {
+    int finished = -1, players = -1; // the counts the text shows (-1: nothing written yet)
+    void show(sky::Text* text, int smallSize);
+    void forget() { finished = players = -1; }
+};
+
 class LostGui : public sky::Component {
 public:
     LostGui();
@@ -61,6 +69,7 @@ public:
 private:
     void spawnUnderLostUI(const std::string& templ);
     void click();
+    LeaderboardCounter counter_;
 };
 
 class losegamebtncon : public sky::Component {

@@ -278,6 +278,26 @@ TEST_F(ScreensSceneTest, LoadingScreenShowsTheBestRecordAndGoTheFrameAfter) {
     EXPECT_NE(text(loading->textLeaderboard).find("3 456"), std::string::npos);
 }
 
+TEST_F(ScreensSceneTest, CounterLinesTakeTheCountsThatArriveWhileTheScreenIsUp) {
+    auto* loading = dialog->myLoadingGui.get();
+    finished = 1, players = 2; // the counts of an earlier fetch
+    loading->showLoadingMission(true);
+    EXPECT_EQ(text(loading->textLeaderboard), LostGui::leaderboardLine(1, 2, 20));
+    frames(3);
+    finished = 40, players = 1200; // the fetch the screen asked for answers
+    frames(1);
+    EXPECT_EQ(text(loading->textLeaderboard), LostGui::leaderboardLine(40, 1200, 20));
+
+    runAt(4);
+    Config::LostDirectShow = true;
+    lost->showLost(true, 0);
+    frames(1);
+    EXPECT_EQ(text(lost->textLeaderboard), LostGui::leaderboardLine(40, 1200, 22));
+    finished = 41, players = 1203;
+    frames(1);
+    EXPECT_EQ(text(lost->textLeaderboard), LostGui::leaderboardLine(41, 1203, 22));
+}
+
 TEST_F(ScreensSceneTest, SecondToastKeepsItsFullFourSeconds) {
     auto* toast = Config::myToast.get();
     ASSERT_NE(toast, nullptr);
