@@ -1,6 +1,7 @@
 #include "app/GameProbe.h"
 
 #include "engine/core/Core.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/ScreenTexture.h"
 #include "game/core/Config.h"
 #include "app/GameReadouts.h"
@@ -105,7 +106,8 @@ std::vector<std::string> findByText(const std::string& text) {
     collectObjects(all);
     for (auto* g : all) {
         UiFacts f = GameStateProbe::uiFacts(*g);
-        if (f.hasText && f.text == text) hits.push_back(g);
+        // A text is found by what it holds or by what it reads on screen, without its tags.
+        if (f.hasText && (f.text == text || stripRichText(f.text) == text)) hits.push_back(g);
     }
     return visibleFirst(hits);
 }

@@ -113,6 +113,26 @@ TEST_F(AutomationTest, FindGetAndClickUiByPathAndText) {
     EXPECT_EQ(send(json{{"cmd", "click"}, {"path", textPath}}.dump())["ok"], true);
 }
 
+TEST_F(AutomationTest, FindTextMatchesATextAsItReadsWithoutItsTags) {
+    ASSERT_EQ(send(R"({"cmd":"load","scene":"FreeFlight"})")["ok"], true);
+    send(R"({"cmd":"until","field":"step","equals":5,"timeout":30})");
+    // Pause, retry (the run is lost at once) and respawn: the loading screen's counter line.
+    send(R"({"cmd":"key","name":"Escape","down":true})");
+    send(R"({"cmd":"frames","n":1})");
+    send(R"({"cmd":"key","name":"Escape","down":false})");
+    ASSERT_EQ(send(R"({"cmd":"click","path":"PauseBox/CanvasMenu/Pause/btRetry"})")["ok"], true);
+    send(R"({"cmd":"frames","n":2})");
+    ASSERT_EQ(send(R"({"cmd":"click","path":"LostBox/CanvasMenu/WinLost/ContentWin/btRetry"})")["ok"], true);
+    send(R"({"cmd":"frames","n":2})");
+    const std::string held = "只有 <color=orange>0 / 0</color> 玩家\n<size=20>完成了比赛，没有掉落!</size>";
+    const std::string read = "只有 0 / 0 玩家\n完成了比赛，没有掉落!";
+    for (const std::string& t : {held, read}) {
+        json a = send(json{{"cmd", "findText"}, {"text", t}}.dump());
+        ASSERT_FALSE(a["paths"].empty()) << t;
+        EXPECT_EQ(a["paths"][0], "LoadingBox/CanvasMenu/Loading/Leaderboard") << t;
+    }
+}
+
 TEST_F(AutomationTest, PrefsLogAndQuit) {
     json p = send(R"({"cmd":"prefs","key":"no-such-key"})");
     EXPECT_EQ(p["ok"], true);
