@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/character/InterractiveStart.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace character::test {
@@ -118,6 +119,43 @@ TEST_F(GetInOutTest, WalksInSitsDrivesAndGetsOutAgain) {
     ch()->InputPadY(1);
     run(1.0f);
     EXPECT_GT((ch()->transform().position() - door).magnitude(), 0.8f);
+}
+
+TEST_F(GetInOutTest, ADeadZoneKillsTheDriverAtTheWheelAndThrowsHimOutBleeding) {
+    spawnCharacter(spawnPoint(), car->transform().eulerAngles().y + 35.0f);
+    root->broadcastMessage("ForceGetInCar", 1);
+    Config::Step = Config::stepIntroCam;
+    ASSERT_TRUE(runUntil([&] { return inter()->GetState() == State::ContinuouslyInteract; }, 8.0f));
+    RagdollController* rag = ch()->ragdoll.get();
+    ASSERT_NE(rag, nullptr);
+    const sky::Ref<sky::GameObject> hips(rag->Hips.get());
+    Config::Step = Config::stepInGame;
+
+    // A deadly volume across the road ahead, as beside the track's long banked curve.
+    auto* zone = sky::GameObject::create("DeadZone");
+    zone->setTag("DeadZone");
+    zone->transform().setPosition(car->transform().position() + car->transform().forward() * 12.0f);
+    auto* box = zone->addComponent<sky::BoxCollider>();
+    box->setIsTrigger(true);
+    box->setSize({10, 4, 1});
+    car->InputMotor(1);
+    ASSERT_TRUE(runUntil([&] { return !rag->isAlive; }, 6.0f));
+    EXPECT_EQ(links.lost, 1);
+    EXPECT_EQ(Config::PlayerControl, Control::Ragdoll);
+    EXPECT_EQ(root->transform().parent(), nullptr) << "he no longer rides with the car";
+    car->InputMotor(0);
+
+    // Thrown up out of the seat, then down on the road, where the blood shows.
+    float highest = 0;
+    int effects = 0;
+    for (int i = 0; i < 150; ++i) {
+        run(kStep);
+        highest = std::max(highest, hips->transform().position().y);
+        sky::SceneManager::forEachObject([&](sky::GameObject& g) { effects += g.name() == "Blood"; });
+    }
+    EXPECT_GT(highest, 1.5f);
+    EXPECT_LT(hips->transform().position().y, 0.6f) << "lying on the road";
+    EXPECT_GT(effects, 0);
 }
 
 TEST_F(GetInOutTest, TheGetInButtonShowsInReachAndTheWalkOffersCancel) {
