@@ -16,6 +16,8 @@ std::atomic<long> allocations{0};
 // The sanitizer builds keep their own allocator (and its checks); the count runs in the others.
 #if !defined(__SANITIZE_ADDRESS__)
 #define SKYRUN_COUNT_ALLOCATIONS 1
+// These replace the global pair, so malloc behind new and free behind delete do match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     if (counting) ++allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -61,7 +63,8 @@ TEST_F(UISteadyFrame, DrawingAndHitTestingDoNotAllocate) {
     };
     for (int i = 0; i < 3; ++i) frame(i); // glyphs, layouts and buffers are made here
     counting = true;
-    delete new int(1); // the counter sees allocations
+    // The counter sees allocations (a direct call: an optimiser may drop a new-expression's pair).
+    ::operator delete(::operator new(sizeof(int)));
     counting = false;
     ASSERT_EQ(allocations.load(), 1);
     allocations = 0;
