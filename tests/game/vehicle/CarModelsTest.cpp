@@ -73,8 +73,11 @@ TEST_F(CarModelsTest, EveryCarCarriesWhatTheGameLooksFor) {
         std::vector<GameObject*> objects, volumes;
         allObjects(car->transform(), objects);
         allObjects(game->goCharacterInterractiveCar->transform(), volumes);
-        for (GameObject* g : objects)
-            if (std::find(volumes.begin(), volumes.end(), g) == volumes.end()) EXPECT_EQ(g->layer(), 8) << g->name();
+        for (GameObject* g : objects) {
+            if (std::find(volumes.begin(), volumes.end(), g) == volumes.end()) {
+                EXPECT_EQ(g->layer(), 8) << g->name();
+            }
+        }
 
         // The body's texture layout: one coordinate per vertex, all inside the 1024 x 1024 texture.
         sky::Transform* bodyT = car->transform().find("Body");
