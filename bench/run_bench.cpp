@@ -78,6 +78,7 @@ void renderedRun(int frames, int width, int height) {
     o.headless = true;
     std::vector<double> loads;
     std::vector<double> frameMs;
+    sky::RenderStats work; // summed over the frames
     {
         sky::app::GameHost host(o);
         double loadMs = 0;
@@ -89,6 +90,11 @@ void renderedRun(int frames, int width, int height) {
             host.frame();
             host.renderer().finish();
             frameMs.push_back(msSince(t0));
+            const sky::RenderStats& s = host.renderer().stats();
+            work.drawCalls += s.drawCalls;
+            work.culled += s.culled;
+            work.particles += s.particles;
+            work.batches2D += s.batches2D;
         }
         // The scene again, now that every cache is warm: the load a player sees on a retry.
         for (int i = 0; i < 3; ++i) {
@@ -109,6 +115,11 @@ void renderedRun(int frames, int width, int height) {
     std::printf("frame_ms_median: %.2f\n", percentile(steady, 0.5));
     std::printf("frame_ms_p99: %.2f\n", percentile(steady, 0.99));
     std::printf("fps_median: %.1f\n", 1000.0 / std::max(0.001, percentile(steady, 0.5)));
+    const double n = double(std::max<size_t>(frameMs.size(), 1));
+    std::printf("draw_calls_per_frame: %.0f\n", double(work.drawCalls) / n);
+    std::printf("culled_per_frame: %.0f\n", double(work.culled) / n);
+    std::printf("particles_per_frame: %.0f\n", double(work.particles) / n);
+    std::printf("ui_batches_per_frame: %.0f\n", double(work.batches2D) / n);
     std::printf("load_ms_first: %.1f\n", loads.empty() ? 0.0 : loads.front());
     std::printf("load_ms_reload_median: %.1f\n",
                 loads.size() > 1 ? percentile(std::vector<double>(loads.begin() + 1, loads.end()), 0.5) : 0.0);

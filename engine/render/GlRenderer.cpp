@@ -64,6 +64,8 @@ GlRenderer::~GlRenderer() {
     freeTarget(main_);
     for (auto& p : progs_)
         if (p.id) DeleteProgram(p.id);
+    for (auto& p : meshProgs_)
+        if (p.id) DeleteProgram(p.id);
     GLuint vaos[3] = {emptyVao_, dynVao_, uiVao_}, bufs[3] = {dynVbo_, dynIbo_, uiVbo_}, texs[2] = {white_, flareTex_};
     DeleteVertexArrays(3, vaos);
     DeleteBuffers(3, bufs);
@@ -109,7 +111,7 @@ void GlRenderer::drawFrame(int w, int h, RenderStats& stats) {
         case CameraClearFlags::Nothing: break;
         }
         Disable(GL_SCISSOR_TEST);
-        drawCamera(*cam, vw, vh, stats);
+        drawCamera(*cam, t->depth != 0, stats);
         if (t == &main_) {
             mainDrawn = true;
             if (cam->lensFlareLayer && RenderSettings::lensFlares) drawFlares(*cam, vw, vh);
@@ -127,7 +129,7 @@ void GlRenderer::drawFrame(int w, int h, RenderStats& stats) {
     draw2D(main_.w, main_.h, stats);
 }
 
-void GlRenderer::bindFrameUniforms(const Program& p, const Camera& cam, const Mat4& vp, bool additive) {
+void GlRenderer::bindFrameUniforms(const Program& p, const Camera& cam, const Mat4& vp) {
     (void)vp;
     Light* sun = Light::sun();
     Vector3 dir = sun ? sun->direction() : Vector3{0.3f, -1, 0.4f}.normalized();
@@ -142,25 +144,21 @@ void GlRenderer::bindFrameUniforms(const Program& p, const Camera& cam, const Ma
     Uniform3f(p.skyTop, t.r, t.g, t.b);
     Uniform3f(p.skyHorizon, h.r, h.g, h.b);
     Uniform3f(p.skyBottom, b.r, b.g, b.b);
-    int mode = !RenderSettings::fog ? 0 : RenderSettings::fogMode == FogMode::Linear ? 1
-             : RenderSettings::fogMode == FogMode::Exponential ? 2 : 3;
-    Uniform1i(p.fogMode, mode);
     Uniform3f(p.fogParams, RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
     Color f = RenderSettings::fogColor;
     Uniform3f(p.fogColor, f.r, f.g, f.b);
-    Uniform1f(p.fogToBlack, additive ? 1.0f : 0.0f);
     Uniform1f(p.time, Time::time());
 }
 
 void GlRenderer::drawSky(const Camera& cam, const Mat4& vp) {
     const Program& p = progs_[ProgSky];
     UseProgram(p.id);
-    bindFrameUniforms(p, cam, vp, false);
+    bindFrameUniforms(p, cam, vp);
     Mat4 inv = vp.inverse();
     UniformMatrix4fv(p.invViewProj, 1, GL_FALSE, inv.m);
-    Disable(GL_DEPTH_TEST);
     DepthMask(GL_FALSE);
     Disable(GL_BLEND);
+    Disable(GL_CULL_FACE);
     BindVertexArray(emptyVao_);
     DrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -181,19 +179,40 @@ void frustumPlanes(const Mat4& vp, Plane out[6]) {
             if (len > 0) p = {p.a / len, p.b / len, p.c / len, p.d / len};
         }
 }
-int programFor(MaterialKind k) {
-    switch (k) {
-    case MaterialKind::Unlit:
-    case MaterialKind::Additive: return 2;
-    case MaterialKind::Water: return 3;
-    default: return RenderSettings::renderingPath == RenderingPath::Forward ? 1 : 0;
-    }
-}
 } // namespace
 
-void GlRenderer::drawCamera(const Camera& cam, int /*w*/, int /*h*/, RenderStats& stats) {
+unsigned GlRenderer::fogBits() {
+    if (!RenderSettings::fog) return 0;
+    unsigned mode = RenderSettings::fogMode == FogMode::Linear ? 1 : RenderSettings::fogMode == FogMode::Exponential ? 2 : 3;
+    return mode << FogShift;
+}
+
+unsigned GlRenderer::variantFor(const Material& m, unsigned fog) const {
+    unsigned v = fog;
+    const bool lit = m.kind == MaterialKind::Opaque || m.kind == MaterialKind::Transparent;
+    switch (m.kind) {
+    case MaterialKind::Unlit:
+    case MaterialKind::Additive: v |= PathUnlit; break;
+    case MaterialKind::Water: v |= PathWater; break;
+    default: v |= RenderSettings::renderingPath == RenderingPath::Forward ? PathPixelLit : PathVertexLit; break;
+    }
+    if (m.kind == MaterialKind::Additive) v |= VarAdditive;
+    if (m.mainRenderTexture() || m.hasTexture("_MainTex")) v |= VarMainTex;
+    if (lit && m.hasTexture("_Cube") && m.reflectivity > 0) v |= VarReflect;
+    if ((v & PathMask) == PathPixelLit && m.glossiness > 0) v |= VarSpec;
+    return v;
+}
+
+void GlRenderer::drawCamera(const Camera& cam, bool targetHasDepth, RenderStats& stats) {
     Mat4 vp = cam.viewProjection();
-    if (cam.clearFlags == CameraClearFlags::Skybox) drawSky(cam, vp);
+    const bool sky = cam.clearFlags == CameraClearFlags::Skybox;
+    // Without a depth buffer the sky goes first and everything covers it; with one it is drawn
+    // after the opaque objects, only where they left the far plane showing.
+    if (sky && !targetHasDepth) {
+        Disable(GL_DEPTH_TEST);
+        drawSky(cam, vp);
+    }
+    const unsigned fog = fogBits();
     Plane planes[6];
     frustumPlanes(vp, planes);
     Vector3 camPos = cam.transform().position();
@@ -224,17 +243,28 @@ void GlRenderer::drawCamera(const Camera& cam, int /*w*/, int /*h*/, RenderStats
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             Material* m = mats[std::min(size_t(s), mats.size() - 1)].get();
             if (!m) continue;
-            DrawItem it{mesh, m, mi, s, programFor(m->kind), dist};
+            DrawItem it{mesh, m, mi, s, int(variantFor(*m, fog)), dist, dist};
             bool blend = m->kind == MaterialKind::Transparent || m->kind == MaterialKind::Additive ||
                          m->kind == MaterialKind::Water;
             (blend ? blended_ : opaque_).push_back(it);
         }
     }
-    // Opaque by program then material (fewer state changes); blended back to front.
+    // Opaque in groups of one program and material (fewer state changes), nearest group first and
+    // front to back inside a group, so hidden pixels fail the depth test before they are shaded.
+    // Blended back to front.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.mat->renderQueue != b.mat->renderQueue) return a.mat->renderQueue < b.mat->renderQueue;
         if (a.program != b.program) return a.program < b.program;
-        return a.mat < b.mat;
+        if (a.mat != b.mat) return a.mat < b.mat;
+        return a.dist < b.dist;
+    });
+    for (size_t i = 0, first = 0; i < opaque_.size(); ++i) {
+        if (opaque_[i].mat != opaque_[first].mat || opaque_[i].program != opaque_[first].program) first = i;
+        opaque_[i].groupDist = opaque_[first].dist;
+    }
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mat->renderQueue != b.mat->renderQueue) return a.mat->renderQueue < b.mat->renderQueue;
+        return a.groupDist < b.groupDist;
     });
     std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.mat->renderQueue != b.mat->renderQueue) return a.mat->renderQueue < b.mat->renderQueue;
@@ -245,6 +275,8 @@ void GlRenderer::drawCamera(const Camera& cam, int /*w*/, int /*h*/, RenderStats
     DepthMask(GL_TRUE);
     Disable(GL_BLEND);
     drawItems(cam, vp, opaque_, stats);
+    if (sky && targetHasDepth) drawSky(cam, vp);
+    Enable(GL_DEPTH_TEST);
     drawSkidMarks(cam, vp);
     Enable(GL_BLEND);
     DepthMask(GL_FALSE);
@@ -258,22 +290,25 @@ void GlRenderer::drawCamera(const Camera& cam, int /*w*/, int /*h*/, RenderStats
 void GlRenderer::drawItems(const Camera& cam, const Mat4& vp, std::vector<DrawItem>& items, RenderStats& stats) {
     int curProg = -1;
     const Material* curMat = nullptr;
+    const Program* prog = nullptr;
     for (auto& it : items) {
-        const Program& p = progs_[it.program];
         if (it.program != curProg) {
-            UseProgram(p.id);
-            bindFrameUniforms(p, cam, vp, false);
+            prog = meshProgram(unsigned(it.program));
             curProg = it.program;
             curMat = nullptr;
+            if (prog) {
+                UseProgram(prog->id);
+                bindFrameUniforms(*prog, cam, vp);
+            }
         }
+        if (!prog) continue;
+        const Program& p = *prog;
         const Material& m = *it.mat;
         if (&m != curMat) {
             curMat = &m;
             bool additive = m.kind == MaterialKind::Additive;
             if (additive) BlendFunc(GL_ONE, GL_ONE);
             else BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            Uniform1f(p.additive, additive ? 1.0f : 0.0f);
-            Uniform1f(p.fogToBlack, additive ? 1.0f : 0.0f);
             Color c = m.color, tint = m.hasColor("_TintColor") ? m.getColor("_TintColor") : Color::white();
             Uniform4f(p.color, c.r, c.g, c.b, c.a);
             Uniform4f(p.tint, tint.r, tint.g, tint.b, tint.a);
@@ -283,10 +318,10 @@ void GlRenderer::drawItems(const Camera& cam, const Mat4& vp, std::vector<DrawIt
             Uniform2f(p.waveOffset, wave.x, wave.y);
             bool cube = m.hasTexture("_Cube");
             Uniform1f(p.reflect, cube ? m.reflectivity : 0.0f);
-            Uniform1f(p.cubeTinted, cube ? 1.0f : 0.0f);
             Uniform1f(p.gloss, m.glossiness);
-            bindMainTexture(m, 0);
-            bindTexture(cube ? m.texture("_Cube").get() : nullptr, 1);
+            Uniform1f(p.specPower, 8.0f + (128.0f - 8.0f) * m.glossiness);
+            if (it.program & VarMainTex) bindMainTexture(m, 0);
+            if (it.program & VarReflect) bindTexture(m.texture("_Cube").get(), 1);
             if (m.doubleSided) Disable(GL_CULL_FACE);
             else Enable(GL_CULL_FACE);
         }
@@ -308,13 +343,15 @@ void GlRenderer::drawItems(const Camera& cam, const Mat4& vp, std::vector<DrawIt
 }
 
 void GlRenderer::drawSkidMarks(const Camera& cam, const Mat4& vp) {
-    const Program& p = progs_[ProgUnlit];
+    const Program* prog = meshProgram(PathUnlit | fogBits());
+    if (!prog) return;
+    const Program& p = *prog;
     bool any = false;
     for (SkidMarks* s : SkidMarks::all()) {
         if (!s->isActiveAndEnabled() || s->markCount() == 0) continue;
         if (!any) {
             UseProgram(p.id);
-            bindFrameUniforms(p, cam, vp, false);
+            bindFrameUniforms(p, cam, vp);
             Enable(GL_BLEND);
             BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             DepthMask(GL_FALSE);
@@ -322,8 +359,6 @@ void GlRenderer::drawSkidMarks(const Camera& cam, const Mat4& vp) {
             Uniform4f(p.color, 1, 1, 1, 1);
             Uniform4f(p.tint, 1, 1, 1, 1);
             Uniform4f(p.mainST, 1, 1, 0, 0);
-            Uniform1f(p.additive, 0);
-            bindTexture(nullptr, 0);
             Mat4 id;
             UniformMatrix4fv(p.mvp, 1, GL_FALSE, vp.m);
             UniformMatrix4fv(p.model, 1, GL_FALSE, id.m);
@@ -338,16 +373,21 @@ void GlRenderer::drawSkidMarks(const Camera& cam, const Mat4& vp) {
 }
 
 void GlRenderer::drawParticles(const Camera& cam, const Mat4& vp, RenderStats& stats) {
-    const Program& p = progs_[ProgUnlit];
     Quaternion cr = cam.transform().rotation();
     Vector3 right = cr * Vector3::right(), up = cr * Vector3::up();
-    bool bound = false;
+    const unsigned fog = fogBits();
+    int bound = -1;
     for (ParticleSystem* ps : ParticleSystem::all()) {
         if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
         if (!(cam.cullingMask & (1u << (ps->gameObject().layer() & 31)))) continue;
-        if (!bound) {
+        bool add = ps->blend == ParticleBlend::Additive;
+        const int variant = int(PathUnlit | fog | VarMainTex | (add ? VarAdditive : 0u));
+        if (variant != bound) {
+            const Program* prog = meshProgram(unsigned(variant));
+            if (!prog) continue;
+            const Program& p = *prog;
             UseProgram(p.id);
-            bindFrameUniforms(p, cam, vp, false);
+            bindFrameUniforms(p, cam, vp);
             Mat4 id;
             UniformMatrix4fv(p.mvp, 1, GL_FALSE, vp.m);
             UniformMatrix4fv(p.model, 1, GL_FALSE, id.m);
@@ -355,12 +395,9 @@ void GlRenderer::drawParticles(const Camera& cam, const Mat4& vp, RenderStats& s
             Uniform4f(p.tint, 1, 1, 1, 1);
             Uniform4f(p.mainST, 1, 1, 0, 0);
             Disable(GL_CULL_FACE);
-            bound = true;
+            bound = variant;
         }
-        bool add = ps->blend == ParticleBlend::Additive;
         BlendFunc(add ? GL_ONE : GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        Uniform1f(p.additive, add ? 1.0f : 0.0f);
-        Uniform1f(p.fogToBlack, add ? 1.0f : 0.0f);
         if (ps->texture) bindTexture(ps->texture.get(), 0);
         else {
             ActiveTexture(GL_TEXTURE0);

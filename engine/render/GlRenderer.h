@@ -45,29 +45,43 @@ private:
     struct Program {
         GLuint id = 0;
         GLint mvp = -1, model = -1, normalMat = -1, mainST = -1, color = -1, tint = -1, ambient = -1,
-              camPos = -1, reflect = -1, cubeTinted = -1, gloss = -1, fogMode = -1, fogParams = -1,
-              fogColor = -1, fogToBlack = -1, time = -1, waveOffset = -1, additive = -1, skyTop = -1,
-              skyHorizon = -1, skyBottom = -1, sunDir = -1, sunColor = -1, mainTex = -1, cubeTex = -1,
-              invViewProj = -1, proj = -1, tex = -1, mask = -1;
+              camPos = -1, reflect = -1, specPower = -1, gloss = -1, fogParams = -1, fogColor = -1,
+              time = -1, waveOffset = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, sunDir = -1,
+              sunColor = -1, mainTex = -1, cubeTex = -1, invViewProj = -1, proj = -1, tex = -1, mask = -1;
+    };
+    // A mesh shader variant: the lighting path in the low two bits, then the fog mode and the
+    // features a material turns on. The software rasteriser pays for every instruction of a
+    // fragment shader on every pixel (both sides of a branch), so each material gets a shader
+    // with only what it uses.
+    enum MeshVariant : unsigned {
+        PathVertexLit = 0, PathPixelLit = 1, PathUnlit = 2, PathWater = 3, PathMask = 3,
+        FogShift = 2, FogMask = 3u << FogShift,
+        VarMainTex = 1u << 4, VarReflect = 1u << 5, VarSpec = 1u << 6, VarAdditive = 1u << 7,
+        VariantCount = 1u << 8,
     };
     struct DrawItem {
         Mesh* mesh;
         Material* mat;
         int model; // index into models_
         int sub;
-        int program;
+        int program; // MeshVariant
         float dist;
+        float groupDist; // nearest item of the same program and material (opaque ordering)
     };
     struct GpuVertex {
         float p[3], n[3], uv[2];
         uint8_t c[4];
     };
-    enum ProgramId { ProgVertexLit, ProgPixelLit, ProgUnlit, ProgWater, ProgSky, ProgScreen, ProgCount };
+    enum ProgramId { ProgSky, ProgScreen, ProgCount };
 
     bool buildPrograms();
+    /// The mesh program for a variant, compiled on first use (nullptr when it does not compile).
+    const Program* meshProgram(unsigned variant);
+    unsigned variantFor(const Material& m, unsigned fogBits) const;
+    static unsigned fogBits();
     GLuint compile(const char* vs, const char* fs, const char* defines);
     void locate(Program& p);
-    void bindFrameUniforms(const Program& p, const Camera& cam, const Mat4& vp, bool additive);
+    void bindFrameUniforms(const Program& p, const Camera& cam, const Mat4& vp);
 
     // resources (GlResources.cpp)
     void bindTexture(const Texture2D* t, int unit);
@@ -77,7 +91,7 @@ private:
     bool makeTarget(GpuTarget& t, int w, int h, bool depth);
     void freeTarget(GpuTarget& t);
 
-    void drawCamera(const Camera& cam, int w, int h, RenderStats& stats);
+    void drawCamera(const Camera& cam, bool targetHasDepth, RenderStats& stats);
     void drawSky(const Camera& cam, const Mat4& vp);
     void drawItems(const Camera& cam, const Mat4& vp, std::vector<DrawItem>& items, RenderStats& stats);
     void drawParticles(const Camera& cam, const Mat4& vp, RenderStats& stats);
@@ -90,6 +104,8 @@ private:
 
     bool ok_ = false, gles_ = false;
     Program progs_[ProgCount];
+    Program meshProgs_[VariantCount];
+    bool meshTried_[VariantCount] = {};
     GpuTarget main_;
     GLuint emptyVao_ = 0, white_ = 0, flareTex_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;

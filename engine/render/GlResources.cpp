@@ -106,10 +106,10 @@ void GlRenderer::locate(Program& p) {
     auto u = [&](const char* n) { return GetUniformLocation(p.id, n); };
     p.mvp = u("uMVP"); p.model = u("uModel"); p.normalMat = u("uNormalMat"); p.mainST = u("uMainST");
     p.color = u("uColor"); p.tint = u("uTint"); p.ambient = u("uAmbient"); p.camPos = u("uCamPos");
-    p.reflect = u("uReflect"); p.cubeTinted = u("uCubeTinted"); p.gloss = u("uGloss");
-    p.fogMode = u("uFogMode"); p.fogParams = u("uFogParams"); p.fogColor = u("uFogColor");
-    p.fogToBlack = u("uFogToBlack"); p.time = u("uTime"); p.waveOffset = u("uWaveOffset");
-    p.additive = u("uAdditive"); p.skyTop = u("uSkyTop"); p.skyHorizon = u("uSkyHorizon");
+    p.reflect = u("uReflect"); p.specPower = u("uSpecPower"); p.gloss = u("uGloss");
+    p.fogParams = u("uFogParams"); p.fogColor = u("uFogColor");
+    p.time = u("uTime"); p.waveOffset = u("uWaveOffset");
+    p.skyTop = u("uSkyTop"); p.skyHorizon = u("uSkyHorizon");
     p.skyBottom = u("uSkyBottom"); p.sunDir = u("uSunDir"); p.sunColor = u("uSunColor");
     p.mainTex = u("uMainTex"); p.cubeTex = u("uCubeTex"); p.invViewProj = u("uInvViewProj");
     p.proj = u("uProj"); p.tex = u("uTex"); p.mask = u("uMask");
@@ -122,10 +122,6 @@ void GlRenderer::locate(Program& p) {
 bool GlRenderer::buildPrograms() {
     struct Def { ProgramId id; const char* vs; const char* fs; const char* defines; };
     const Def defs[] = {
-        {ProgVertexLit, shaders::MeshVertex, shaders::MeshFragment, ""},
-        {ProgPixelLit, shaders::MeshVertex, shaders::MeshFragment, "#define PER_PIXEL 1\n"},
-        {ProgUnlit, shaders::MeshVertex, shaders::MeshFragment, "#define UNLIT 1\n"},
-        {ProgWater, shaders::MeshVertex, shaders::MeshFragment, "#define WATER 1\n"},
         {ProgSky, shaders::SkyVertex, shaders::SkyFragment, ""},
         {ProgScreen, shaders::ScreenVertex, shaders::ScreenFragment, ""},
     };
@@ -134,7 +130,29 @@ bool GlRenderer::buildPrograms() {
         if (!progs_[d.id].id) return false;
         locate(progs_[d.id]);
     }
-    return true;
+    // The variants every scene draws with, so the first frames do not stall on them.
+    for (unsigned fog = 0; fog < 4; ++fog)
+        for (unsigned path : {PathVertexLit, PathPixelLit})
+            if (!meshProgram(path | (fog << FogShift) | VarMainTex | VarSpec)) return false;
+    return meshProgram(PathUnlit) != nullptr;
+}
+
+const GlRenderer::Program* GlRenderer::meshProgram(unsigned variant) {
+    variant &= VariantCount - 1;
+    Program& p = meshProgs_[variant];
+    if (meshTried_[variant]) return p.id ? &p : nullptr;
+    meshTried_[variant] = true;
+    static const char* const paths[] = {"", "#define PER_PIXEL 1\n", "#define UNLIT 1\n", "#define WATER 1\n"};
+    std::string defines = paths[variant & PathMask];
+    defines += "#define FOG_MODE " + std::to_string((variant & FogMask) >> FogShift) + "\n";
+    if (variant & VarMainTex) defines += "#define MAIN_TEX 1\n";
+    if (variant & VarReflect) defines += "#define REFLECT 1\n";
+    if (variant & VarSpec) defines += "#define SPEC 1\n";
+    if (variant & VarAdditive) defines += "#define ADDITIVE 1\n";
+    p.id = compile(shaders::MeshVertex, shaders::MeshFragment, defines.c_str());
+    if (!p.id) return nullptr;
+    locate(p);
+    return &p;
 }
 
 void GlRenderer::bindTexture(const Texture2D* t, int unit) {

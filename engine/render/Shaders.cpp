@@ -6,18 +6,29 @@ std::string prefix(Api api) {
     return api == Api::GLES ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-// Shared by the mesh and sky shaders: sky gradient and fog.
+// Shared by the mesh and sky shaders: sky gradient and fog. The software rasteriser runs both
+// sides of every branch, so the gradient takes one pow() and the sun's glow is built from
+// squarings (s^12 and s^400) rather than pow().
 #define SKY_COMMON                                                                           \
     "uniform vec3 uSkyTop; uniform vec3 uSkyHorizon; uniform vec3 uSkyBottom;\n"            \
     "uniform vec3 uSunDir; uniform vec3 uSunColor;\n"                                        \
     "vec3 skyColor(vec3 d) {\n"                                                              \
-    "  float y = d.y;\n"                                                                     \
-    "  vec3 c = y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.6))\n"          \
-    "                   : mix(uSkyHorizon, uSkyBottom, pow(clamp(-y * 3.0, 0.0, 1.0), 0.7));\n" \
+    "  bool up = d.y > 0.0;\n"                                                               \
+    "  float k = pow(clamp(up ? d.y : -d.y * 3.0, 0.0, 1.0), up ? 0.6 : 0.7);\n"             \
+    "  vec3 c = mix(uSkyHorizon, up ? uSkyTop : uSkyBottom, k);\n"                          \
     "  float s = max(dot(d, -uSunDir), 0.0);\n"                                              \
-    "  return c + uSunColor * (pow(s, 400.0) * 2.0 + pow(s, 12.0) * 0.18);\n"                 \
+    "  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;\n"      \
+    "  float s128 = s32 * s32; s128 *= s128; float s256 = s128 * s128;\n"                    \
+    "  return c + uSunColor * (s256 * s128 * s16 * 2.0 + s8 * s4 * 0.18);\n"                 \
     "}\n"
 
+// Variants are chosen by defines (the renderer compiles each combination it meets):
+//   PER_PIXEL | UNLIT | WATER | (none: vertex-lit)   the lighting path
+//   FOG_MODE 0..3   none, linear, exponential, exponential squared
+//   MAIN_TEX        the material samples a main texture (else it is white)
+//   REFLECT         the "_Cube" sky reflection (lit paths)
+//   SPEC            the per-pixel highlight (glossiness above 0)
+//   ADDITIVE        colour times alpha, added; fog fades it to black
 const char* const MeshVertex =
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
@@ -25,7 +36,7 @@ const char* const MeshVertex =
     "layout(location = 3) in vec4 aColor;\n"
     "uniform mat4 uMVP; uniform mat4 uModel; uniform mat3 uNormalMat;\n"
     "uniform vec4 uMainST;\n"
-    "uniform vec3 uAmbient; uniform vec3 uCamPos; uniform float uReflect;\n"
+    "uniform vec3 uAmbient; uniform vec3 uCamPos;\n"
     SKY_COMMON
     "out vec2 vUv; out vec4 vColor; out vec3 vWorld; out vec3 vNormal; out vec3 vLight; out vec3 vSky;\n"
     "void main() {\n"
@@ -36,92 +47,128 @@ const char* const MeshVertex =
     "  vColor = aColor;\n"
     "  vLight = uAmbient + uSunColor * max(dot(vNormal, -uSunDir), 0.0);\n"
     "  vSky = vec3(0.0);\n"
-    "#if !defined(PER_PIXEL) && !defined(UNLIT) && !defined(WATER)\n"
-    "  if (uReflect > 0.0) vSky = skyColor(reflect(normalize(vWorld - uCamPos), vNormal));\n"
+    "#if !defined(PER_PIXEL) && !defined(UNLIT) && !defined(WATER) && defined(REFLECT)\n"
+    "  vSky = skyColor(reflect(normalize(vWorld - uCamPos), vNormal));\n"
     "#endif\n"
     "  gl_Position = uMVP * vec4(aPos, 1.0);\n"
     "}\n";
 
 const char* const MeshFragment =
+    "#ifndef FOG_MODE\n"
+    "#define FOG_MODE 0\n"
+    "#endif\n"
     "in vec2 vUv; in vec4 vColor; in vec3 vWorld; in vec3 vNormal; in vec3 vLight; in vec3 vSky;\n"
     "uniform sampler2D uMainTex; uniform sampler2D uCubeTex;\n"
     "uniform vec4 uColor; uniform vec4 uTint;\n"
     "uniform vec3 uAmbient; uniform vec3 uCamPos;\n"
-    "uniform float uReflect; uniform float uCubeTinted; uniform float uGloss;\n"
-    "uniform int uFogMode; uniform vec3 uFogParams; uniform vec3 uFogColor; uniform float uFogToBlack;\n"
-    "uniform float uTime; uniform vec2 uWaveOffset; uniform float uAdditive;\n"
+    "uniform float uReflect; uniform float uSpecPower; uniform float uGloss;\n"
+    "uniform vec3 uFogParams; uniform vec3 uFogColor;\n"
+    "uniform float uTime; uniform vec2 uWaveOffset;\n"
     SKY_COMMON
     "out vec4 fragColor;\n"
     "float fogFactor(float d) {\n"
-    "  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);\n"
-    "  if (uFogMode == 2) return exp(-uFogParams.x * d);\n"
-    "  if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }\n"
+    "#if FOG_MODE == 1\n"
+    "  return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);\n"
+    "#elif FOG_MODE == 2\n"
+    "  return exp(-uFogParams.x * d);\n"
+    "#elif FOG_MODE == 3\n"
+    "  float k = uFogParams.x * d; return exp(-k * k);\n"
+    "#else\n"
     "  return 1.0;\n"
+    "#endif\n"
+    "}\n"
+    "vec4 mainTexel() {\n"
+    "#ifdef MAIN_TEX\n"
+    "  return texture(uMainTex, vUv);\n"
+    "#else\n"
+    "  return vec4(1.0);\n"
+    "#endif\n"
     "}\n"
     "vec3 cubeTint(vec3 r) {\n"
     "  vec2 sp = r.xy / (2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0)) + 1e-4) + 0.5;\n"
-    "  return mix(vec3(1.0), texture(uCubeTex, sp).rgb * 1.6, uCubeTinted);\n"
+    "  return texture(uCubeTex, sp).rgb * 1.6;\n"
     "}\n"
     "void main() {\n"
-    "  vec3 V = normalize(vWorld - uCamPos);\n"
-    "  float dist = length(vWorld - uCamPos);\n"
+    "  vec3 toFrag = vWorld - uCamPos;\n"
+    "  float dist = length(toFrag);\n"
+    "  vec3 V = toFrag / max(dist, 1e-6);\n"
     "#ifdef WATER\n"
     "  vec2 p = vWorld.xz * 0.15 + uWaveOffset;\n"
     "  float t = uTime;\n"
     "  vec3 n = normalize(vec3(0.0, 1.0, 0.0)\n"
     "      + vec3(cos(p.x * 3.1 + t * 1.3), 0.0, cos(p.y * 2.7 + t * 1.1)) * 0.06\n"
     "      + vec3(cos((p.x + p.y) * 7.3 + t * 2.1), 0.0, sin((p.x - p.y) * 6.1 + t * 1.7)) * 0.035);\n"
-    "  vec4 base = texture(uMainTex, vUv) * uColor * vColor;\n"
-    "  float fres = pow(1.0 - max(dot(-V, n), 0.0), 3.0);\n"
-    "  vec3 refl = skyColor(reflect(V, n));\n"
+    "  vec4 base = mainTexel() * uColor * vColor;\n"
+    "  float e = 1.0 - max(dot(-V, n), 0.0);\n"
+    "  float fres = e * e * e;\n"
+    "  vec3 r = reflect(V, n);\n"
+    "  vec3 refl = skyColor(r);\n"
     "  vec3 body = base.rgb * (uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) * 0.6);\n"
     "  vec3 col = mix(body, refl, clamp(0.25 + 0.75 * fres, 0.0, 1.0));\n"
-    "  col += uSunColor * pow(max(dot(reflect(V, n), -uSunDir), 0.0), 180.0) * 1.5;\n"
+    "  float g = max(dot(r, -uSunDir), 0.0);\n"
+    "  float g4 = g * g; g4 *= g4; float g16 = g4 * g4; g16 *= g16; float g32 = g16 * g16;\n"
+    "  float g128 = g32 * g32; g128 *= g128;\n"
+    "  col += uSunColor * (g128 * g32 * g16 * g4) * 1.5;\n"
     "  float alpha = mix(base.a, 1.0, fres);\n"
     "#else\n"
-    "  vec4 base = texture(uMainTex, vUv) * uColor * uTint * vColor;\n"
+    "  vec4 base = mainTexel() * uColor * uTint * vColor;\n"
     "#ifdef UNLIT\n"
     "  vec3 col = base.rgb;\n"
     "#elif defined(PER_PIXEL)\n"
     "  vec3 n = normalize(vNormal);\n"
     "  float diff = max(dot(n, -uSunDir), 0.0);\n"
+    "  vec3 col = base.rgb * (uAmbient + uSunColor * diff);\n"
+    "#ifdef SPEC\n"
     "  vec3 h = normalize(-uSunDir - V);\n"
-    "  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss;\n"
-    "  vec3 col = base.rgb * (uAmbient + uSunColor * diff) + uSunColor * spec * 0.5;\n"
-    "  if (uReflect > 0.0) {\n"
-    "    vec3 r = reflect(V, n);\n"
-    "    float fres = 0.35 + 0.65 * pow(1.0 - max(dot(-V, n), 0.0), 4.0);\n"
-    "    col = mix(col, skyColor(r) * cubeTint(r), clamp(uReflect * fres, 0.0, 1.0));\n"
-    "  }\n"
+    "  col += uSunColor * (pow(max(dot(n, h), 0.0), uSpecPower) * uGloss * 0.5);\n"
+    "#endif\n"
+    "#ifdef REFLECT\n"
+    "  vec3 r = reflect(V, n);\n"
+    "  float e = 1.0 - max(dot(-V, n), 0.0);\n"
+    "  e *= e;\n"
+    "  float fres = 0.35 + 0.65 * e * e;\n"
+    "  col = mix(col, skyColor(r) * cubeTint(r), clamp(uReflect * fres, 0.0, 1.0));\n"
+    "#endif\n"
     "#else\n"
     "  vec3 col = base.rgb * vLight;\n"
-    "  if (uReflect > 0.0) col = mix(col, vSky, clamp(uReflect * 0.6, 0.0, 1.0));\n"
+    "#ifdef REFLECT\n"
+    "  col = mix(col, vSky, clamp(uReflect * 0.6, 0.0, 1.0));\n"
+    "#endif\n"
     "#endif\n"
     "  float alpha = base.a;\n"
     "#endif\n"
-    "  float f = fogFactor(dist);\n"
-    "  col = mix(mix(uFogColor, vec3(0.0), uFogToBlack), col, f);\n"
-    "  if (uAdditive > 0.5) fragColor = vec4(col * alpha, 1.0);\n"
-    "  else fragColor = vec4(col, alpha);\n"
+    "#if FOG_MODE != 0\n"
+    "#ifdef ADDITIVE\n"
+    "  col *= fogFactor(dist);\n"
+    "#else\n"
+    "  col = mix(uFogColor, col, fogFactor(dist));\n"
+    "#endif\n"
+    "#endif\n"
+    "#ifdef ADDITIVE\n"
+    "  fragColor = vec4(col * alpha, 1.0);\n"
+    "#else\n"
+    "  fragColor = vec4(col, alpha);\n"
+    "#endif\n"
     "}\n";
 
+// The view direction at the far plane, up to its length, is linear across the screen: the vertices
+// work it out and each pixel only normalises it.
 const char* const SkyVertex =
-    "out vec2 vNdc;\n"
+    "uniform mat4 uInvViewProj; uniform vec3 uCamPos;\n"
+    "out vec3 vDir;\n"
     "void main() {\n"
     "  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
-    "  vNdc = p;\n"
+    "  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);\n"
+    "  vDir = (w.xyz - uCamPos * w.w) * sign(w.w);\n"
     "  gl_Position = vec4(p, 1.0, 1.0);\n"
     "}\n";
 
 const char* const SkyFragment =
-    "in vec2 vNdc;\n"
-    "uniform mat4 uInvViewProj; uniform vec3 uCamPos;\n"
+    "in vec3 vDir;\n"
     SKY_COMMON
     "out vec4 fragColor;\n"
     "void main() {\n"
-    "  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);\n"
-    "  vec3 d = normalize(w.xyz / w.w - uCamPos);\n"
-    "  fragColor = vec4(skyColor(d), 1.0);\n"
+    "  fragColor = vec4(skyColor(normalize(vDir)), 1.0);\n"
     "}\n";
 
 const char* const ScreenVertex =
