@@ -12,6 +12,8 @@
 #include "game/screens/ManageGUI.h"
 #include "game/screens/Toast.h"
 
+#include <functional>
+
 namespace screens::test {
 namespace {
 
@@ -58,7 +60,9 @@ TEST_F(ScreensSceneTest, OnlyOneDialogIsEverUpAndTheRunInterfaceOnlyWhenNone) {
     };
     const char* dialogs[] = {"LostBox/CanvasMenu", "PauseBox/CanvasMenu", "LoadingBox/CanvasMenu", "Fps/CanvasMenu"};
     for (const Step& s : steps) {
-        (dialog->*s.show)(s.yes);
+        // std::invoke rather than (dialog->*s.show): GCC 12's sanitizer checks the wrong pointer
+        // when a member-function pointer is called on a member of the fixture.
+        std::invoke(s.show, dialog, s.yes);
         for (const char* d : dialogs) EXPECT_EQ(visible(d), s.up && std::string(d) == s.up) << s.what << ": " << d;
         EXPECT_EQ(visible("Canvas"), s.up != nullptr) << s.what;
         EXPECT_EQ(visible("CanvasUI"), s.up == nullptr) << s.what;
