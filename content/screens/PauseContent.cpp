@@ -122,11 +122,13 @@ GameObject* buildPauseBox() {
     slider->onValueChanged.addListener([g](float) { if (auto* x = g.get()) x->onClick_Quality(); });
 
     gui->navigation = {resume, retry, home, gyro, buttons, wheel, toggle, slider};
-    // The keyboard's focus: a gold frame just outside the selected control.
+    // The keyboard's focus: a gold frame just outside the selected control (and clear of the
+    // slider's knob, which stands out of its bar).
     for (auto& r : gui->navigation) {
         GameObject* c = &r->gameObject();
         auto* f = GameObject::create(gui->focusName, &c->transform());
-        f->addComponent<UIRect>()->stretch(-5, -5, -5, -5);
+        const float m = r.get() == slider ? 10.0f : 5.0f;
+        f->addComponent<UIRect>()->stretch(-m, -m, -m, -m);
         auto* img = f->addComponent<Image>();
         img->sprite = ScreenArt::outline();
         img->type = ImageType::Sliced;
