@@ -287,10 +287,10 @@ GameObject* buildCar(int id) {
     CharacterContent::CarLayout interaction;
     interaction.length = b.length;
     interaction.width = b.width;
+    interaction.height = b.height;
     interaction.groundClearance = b.groundClearance;
     interaction.doorZ = doorZ;
-    interaction.seatX = steer->transform().localPosition().x;
-    interaction.seatZ = dashZ - 0.45f;
+    interaction.steeringWheel = steer->transform().localPosition();
     interaction.doorHalfLength = cabinLen * 0.35f;
     interaction.doorLeft = doorLeft;
     CharacterContent::addCarInteraction(car, interaction);

@@ -42,11 +42,16 @@ Pose standing(const FigureSize& s) {
     return p;
 }
 
+/// The figure's build against the reference man (1 = 1.75 m).
+float build(const FigureSize& s) { return s.hipsHeight / FigureSize{}.hipsHeight; }
+
 /// Seated at the wheel, `x` across the car and `z` forwards from where he stood at the door,
-/// `turn` the hips' yaw: legs stretched out towards the pedals, hands up on the wheel.
-Pose seated(const FigureSize&, float x, float z, float turn, float steer) {
+/// `turn` the hips' yaw: legs stretched out towards the pedals, hands up on the wheel. A taller
+/// figure sits lower, so that his head stays as high as the reference man's and his hands,
+/// on longer arms, reach the same wheel.
+Pose seated(const FigureSize& s, float x, float z, float turn, float steer) {
     Pose p;
-    p.hips = {x, kSeatedHips, z};
+    p.hips = {x, kSeatedHips - (build(s) - 1) * 0.95f, z};
     p.rot[Hips] = {0, turn, 0};
     p.rot[Spine] = {-8, steer * 6.0f, 0}; // leaning back into the seat
     p.rot[UpperLegL] = {-100, 0, -4};
@@ -63,9 +68,9 @@ Pose seated(const FigureSize&, float x, float z, float turn, float steer) {
 }
 
 /// Sitting sideways on the sill, facing out of the door, feet on the ground outside.
-Pose onTheSill(const FigureSize&, float x, float z) {
+Pose onTheSill(const FigureSize& s, float x, float z) {
     Pose p;
-    p.hips = {x, kSeatedHips + 0.18f, z};
+    p.hips = {x, kSeatedHips + 0.18f + (build(s) - 1) * 0.5f, z};
     p.rot[Hips] = {0, -90, 0};
     p.rot[Spine] = {25, 0, 0}; // ducking under the roof
     p.rot[Head] = {15, 0, 0};

@@ -32,6 +32,7 @@
 #include "game/character/RagdollController.h"
 #include "game/vehicle/CarPhysics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -298,8 +299,15 @@ void addCarInteraction(GameObject* car, const CarLayout& L) {
     while (holder->transform().childCount() > 0) GameObject::destroyImmediate(&holder->transform().child(0)->gameObject());
 
     const float halfW = L.width * 0.5f, halfL = L.length * 0.5f;
-    // The seated hips end up over the seat; standing there he is clear of the door's swing.
-    const float startX = L.seatX - kSeatOffset, startZ = L.seatZ - kSeatForward;
+    // The seat: behind the wheel at the height that puts the hands on it (the clips hold them
+    // kWheelAboveHips over the hips), but with room for the head under the roof and the hips
+    // above the floor. The seated hips end up over it; standing at the start point, where the
+    // hips were kSeatOffset and kSeatForward before, he is clear of the door's swing.
+    const Vector3 wheel = L.steeringWheel;
+    const float seatZ = wheel.z - kWheelAhead;
+    const float seatY = std::max(std::min(wheel.y - kWheelAboveHips, L.height - kSeatedCrown),
+                                 L.groundClearance + 0.02f);
+    const float startX = wheel.x - kSeatOffset, startZ = seatZ - kSeatForward;
     // Reach volume: the whole car and 3 m around. Its object stands where the run spawns the
     // driver: behind and left of the door, so that the heading the run gives him (the car's
     // heading turned 35 degrees right) leads him straight into the start volume; during the
@@ -333,8 +341,8 @@ void addCarInteraction(GameObject* car, const CarLayout& L) {
     ic->animatorTriggerStart = kTriggerGetIn;
     ic->animatorTriggerInterrupt = kTriggerGetOut;
     ic->isInterruptable = true;
-    // The seated hips (kSeatedHips above the model) sit just above the car's floor.
-    ic->SteerAltitude = L.groundClearance + 0.12f - kSeatedHips;
+    // The seated hips are kSeatedHips above the model.
+    ic->SteerAltitude = seatY - kSeatedHips;
     ic->car = phys;
     if (phys) {
         phys->interactionCar = ic;

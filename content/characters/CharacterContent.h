@@ -26,6 +26,11 @@ constexpr float kSeatOffset = 0.9f;
 constexpr float kSeatForward = 0.8f;
 /// Height of the seated figure's hips above his model's origin.
 constexpr float kSeatedHips = 0.37f;
+/// Where the seated figure's hands hold the wheel, from his hips (the reference build), and how
+/// high his head reaches, with a little room.
+constexpr float kWheelAboveHips = 0.69f;
+constexpr float kWheelAhead = 0.45f;
+constexpr float kSeatedCrown = 0.9f;
 /// Animation triggers of getting in and out.
 constexpr const char* kTriggerGetIn = "GetInCar";
 constexpr const char* kTriggerGetOut = "GetOutCar";
@@ -41,11 +46,10 @@ bool isMale(int id);
 /// Where the car's interaction parts go, in the car's own axes (x right, z forward, y up, origin
 /// on the ground under the car's centre).
 struct CarLayout {
-    float length = 4.2f, width = 1.8f;
+    float length = 4.2f, width = 1.8f, height = 1.3f; // height: the roof above the ground
     float groundClearance = 0.25f;
     float doorZ = 0;       // centre of the left door along the car
-    float seatX = -0.4f;   // driver's hips across the car
-    float seatZ = 0;       // driver's hips along the car (a little behind the steering wheel)
+    sky::Vector3 steeringWheel{-0.4f, 1.05f, 0.65f}; // its centre; the driver sits behind it
     float doorHalfLength = 0.5f;
     sky::GameObject* doorLeft = nullptr; // the left door's holder, animated by "DoorIn"/"DoorOut"
 };

@@ -3,6 +3,7 @@
 #include "CharacterTestSupport.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/character/InterractiveStart.h"
 
 #include <algorithm>
@@ -51,6 +52,38 @@ TEST_F(GetInOutTest, EveryCarModelCarriesItsVolumesAndDoor) {
         EXPECT_TRUE(ic->frontLeftDoor->hasState("DoorIn") && ic->frontLeftDoor->hasState("DoorOut"));
         sky::GameObject::destroyImmediate(go);
     }
+}
+
+TEST_F(GetInOutTest, EveryDriverSitsAtTheWheelOfEveryCarWithRoomUnderTheRoof) {
+    // The seated pose where the interaction puts it: the model at the start point, raised by
+    // SteerAltitude, in the clip the car's steering plays.
+    for (int carId = 0; carId < 10; ++carId)
+        for (int id = 0; id < CharacterContent::kCount; ++id) {
+            SCOPED_TRACE("car " + std::to_string(carId) + ", driver " + std::to_string(id));
+            sky::GameObject* go = sky::Resources::instantiate("car/KrankCar" + std::to_string(carId), {30, 0, 30}, {});
+            auto* ic = dynamic_cast<InteractionCar*>(go->getComponent<CarPhysics>()->interactionCar.get());
+            sky::GameObject* figure = sky::Resources::instantiate("charmodel/Character" + std::to_string(id), {}, {});
+            figure->transform().setParent(&ic->interactionStartCollider->transform(), false);
+            figure->transform().setLocalPosition({0, ic->SteerAltitude, 0});
+            auto* anim = figure->getComponent<sky::Animator>();
+            anim->play("Steering");
+            anim->evaluate(kStep);
+            const sky::Transform& car = go->transform();
+            auto at = [&](const char* path) { return car.inverseTransformPoint(figure->transform().find(path)->position()); };
+            const Vector3 wheel = car.inverseTransformPoint(car.find("SteerModel")->position());
+            const sky::Bounds body = car.find("Body")->gameObject().getComponent<sky::MeshFilter>()->mesh->bounds();
+            for (const char* hand : {"Hips/Spine/UpperArmL/LowerArmL/Hand", "Hips/Spine/UpperArmR/LowerArmR/Hand"})
+                EXPECT_LT((at(hand) - wheel).magnitude(), 0.3f) << hand << " on the wheel";
+            const sky::Transform* hair = figure->transform().find("Hips/Spine/Head/Hair");
+            const float crown = car.inverseTransformPoint(hair->position()).y +
+                                hair->gameObject().getComponent<sky::MeshFilter>()->mesh->bounds().extents.y;
+            EXPECT_LT(crown, body.max().y) << "the head under the roof";
+            const Vector3 hips = at("Hips");
+            EXPECT_LT(std::fabs(hips.x), body.extents.x - 0.2f) << "seated inside";
+            EXPECT_NEAR(hips.z, wheel.z - CharacterContent::kWheelAhead, 0.05f) << "behind the wheel";
+            sky::GameObject::destroyImmediate(figure);
+            sky::GameObject::destroyImmediate(go);
+        }
 }
 
 TEST_F(GetInOutTest, WalksInSitsDrivesAndGetsOutAgain) {
