@@ -21,6 +21,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace sky::app {
@@ -75,6 +76,7 @@ GameHost::GameHost(const Options& options) : options_(options), systems_(std::ma
 
     auto& s = *systems_;
     bool scriptedInput = headless || options.automation || rc.backend != RenderBackend::Window;
+    realTime_ = !scriptedInput;
     if (scriptedInput) {
         s.input = std::make_unique<InputSystem>(std::make_unique<ScriptedInput>());
         s.pumpSdl = rc.backend == RenderBackend::Window;
@@ -124,8 +126,21 @@ void GameHost::frame() {
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT) engine_->requestQuit();
     }
-    engine_->runFrame(frameTime_);
+    engine_->runFrame(nextFrameTime());
     attachAutopilot();
+}
+
+// A window played by a person runs on the clock, so the game keeps its speed whatever the frame
+// rate and the frame-rate watchdog sees the real one. A stall (a scene load, a dragged window)
+// counts as a tenth of a second at most, so nothing jumps.
+float GameHost::nextFrameTime() {
+    if (!realTime_) return frameTime_;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    float dt = frameTime_;
+    if (lastTicks_ != 0)
+        dt = std::clamp(float(double(now - lastTicks_) / double(SDL_GetPerformanceFrequency())), 0.0005f, 0.1f);
+    lastTicks_ = now;
+    return dt;
 }
 
 RenderSystem& GameHost::renderer() { return *systems_->render; }

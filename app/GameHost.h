@@ -28,7 +28,8 @@ public:
 
     /// Loads the first scene; false (and a message in `error`) when it does not exist.
     bool start(const std::string& scene, std::string& error);
-    /// One frame of `dt` seconds (the fixed 1/60 s when headless).
+    /// One frame: of the real time since the last one when a player plays in a window, else of
+    /// the fixed 1/60 s (headless, automation and scripted input).
     void frame();
     float frameTime() const { return frameTime_; }
     bool quitRequested() const;
@@ -49,12 +50,15 @@ public:
 
 private:
     void attachAutopilot();
+    float nextFrameTime();
 
     struct Systems;
     Options options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Systems> systems_;
     float frameTime_ = 1.0f / 60.0f;
+    bool realTime_ = false;
+    unsigned long long lastTicks_ = 0;
     bool autopilotWanted_ = false;
     Ref<Autopilot> autopilot_;
 };
