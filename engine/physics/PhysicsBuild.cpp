@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsInternal.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
@@ -44,7 +45,18 @@ std::unique_ptr<MeshData> buildMesh(const std::shared_ptr<const CollisionMesh>& 
         int(md->sourceTri.size()), md->indices.data(), int(3 * sizeof(int)), nv,
         const_cast<btScalar*>(&mesh->vertices[0].x), int(sizeof(Vector3)));
     md->bvh = std::make_unique<btBvhTriangleMeshShape>(md->array.get(), true, true);
+    md->edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(md->bvh.get(), md->edges.get());
     return md;
+}
+
+/// A body sliding over a mesh would otherwise catch the edges shared by two of its triangles
+/// (every seam of a road) and be stopped dead by a contact pointing along the surface.
+bool smoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                       int partId1, int index1) {
+    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+    return true;
 }
 } // namespace
 
@@ -310,6 +322,10 @@ void WorldImpl::rebuildSolo(ColliderRec& r) {
                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
     flags |= r.info.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (r.info.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (r.mesh && !r.info.trigger) {
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        gContactAddedCallback = smoothMeshContact;
+    }
     s.setCollisionFlags(flags);
     s.setFriction(DefaultFriction);
     btTransform x = toBt(t.position(), t.rotation());

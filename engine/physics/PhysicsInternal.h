@@ -42,6 +42,7 @@ struct MeshData {
     std::vector<int> sourceTri;  // index in mesh->triangles/3 of each kept triangle
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> bvh;
+    std::unique_ptr<btTriangleInfoMap> edges; // which triangle edges are shared (internal)
 };
 
 struct ColliderRec {
