@@ -7,7 +7,18 @@ namespace track {
 
 namespace {
 float smooth(float t) { return t * t * (3 - 2 * t); }
+
+/// Share of a piece's climb reached at `t` of its length. A take-off ramp is one long bend up to
+/// its lip (slope 2 × climb / length there): no kink and no tight curve, which at full speed would
+/// slam the car's body onto the road. A gap is the straight line between its two edges.
+float profile(PieceKind kind, float t) {
+    switch (kind) {
+    case PieceKind::Ramp: return t * t;
+    case PieceKind::Gap: return t;
+    default: return smooth(t);
+    }
 }
+} // namespace
 
 sky::Vector3 TrackPath::forward(float heading) {
     const float r = heading * sky::Mathf::Deg2Rad;
@@ -33,7 +44,6 @@ TrackPath::TrackPath(const std::vector<Piece>& table) : table_(table) {
         const Piece& pc = table_[p];
         const int n = std::max(1, int(std::ceil(pc.length / kStep)));
         const float d = pc.length / float(n);
-        const bool linear = pc.kind == PieceKind::Ramp || pc.kind == PieceKind::Gap;
         const float y0 = pos.y;
         if (samples_.empty()) samples_.push_back({pos, heading, pc.width, 0, 0, int(p)});
         for (int i = 1; i <= n; ++i) {
@@ -41,7 +51,7 @@ TrackPath::TrackPath(const std::vector<Piece>& table) : table_(table) {
             const float t = float(i) / float(n);
             const float h = heading + pc.turn * tMid;
             pos += forward(h) * d;
-            pos.y = y0 + pc.climb * (linear ? t : smooth(t));
+            pos.y = y0 + pc.climb * profile(pc.kind, t);
             dist += d;
             PathSample s;
             s.position = pos;

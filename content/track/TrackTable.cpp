@@ -13,36 +13,36 @@ const std::vector<Piece>& pieces() {
     static const std::vector<Piece> table = {
         // kind        len  turn climb bank width speed nitro cp features
         {K::Road,     100,    0,   0,   0,  14,    0, false, 0, P | kRails},        // start area and barrier
-        {K::Road,     120,    0,   0,   0,  14,  150, false, 0, P | kNosBonus},
-        {K::Ramp,      20,    0, 2.5f,  0,  14,  135, false, 0, P},
-        {K::Gap,       22,    0, -3.5f, 0,  14,  135, false, 0, kNone},             // first water gap
-        {K::Road,     110,    0,   0,   0,  14,  140, false, 1, P},
-        {K::Road,     220,   90,   0,  12,  14,  115, false, 0, P | kRails},        // banked right-hander
-        {K::Road,      50,    0,   0,   0,  14,  130, false, 2, P | kTimeBonus},
-        {K::Bridge,   150,    0,   0,   0,   6,  110, false, 0, kNone},             // narrow bridge
-        {K::Road,      60,    0,   0,   0,  12,  120, false, 3, P},
-        {K::Road,     240,  -90,   0, -10,  14,  115, false, 0, P | kRails},        // banked left-hander
-        {K::Road,     110,    0,  -6,   0,  14,  140, false, 4, P | kDontAllege | kTimeBonus},
-        {K::Road,      60,    0,   0,   0,  12,   95, false, 0, P},
-        {K::Platform,  60,    0,   0,   0,  12,   90, false, 0, kNone},             // moving platform
-        {K::Road,      70,    0,   6,   0,  12,  110, false, 5, P},
-        {K::Road,     110,    0,   0,   0,  14,  150, true,  0, P},
-        {K::Ramp,      20,    0,   3,   0,  14,  140, false, 0, P},
-        {K::Gap,       26,    0,  -4,   0,  14,  140, false, 0, kNone},             // second water gap
-        {K::Road,     110,    0,   0,   0,  14,  140, false, 6, P},
-        {K::Road,     300,    0, -47,   0,  14,  140, false, 0, P | kRails},        // down under the sea
-        {K::Tunnel,   160,    0,   0,   0,  12,  140, false, 7, kRails},
-        {K::Road,     300,    0,  47,   0,  14,  130, false, 0, P | kRails},        // back up
-        {K::Road,     120,   60,   0,   8,  14,  115, false, 8, P | kRails | kNosBonus},
-        {K::Road,     250,    0,   0,   0,  14,  240, true,  9, P},                 // fast straight
-        {K::Road,     110,  -45,   0,  -8,  14,  115, false, 0, P | kRails},        // esses
-        {K::Road,     110,   45,   0,   8,  14,  115, false, 10, P | kRails},
-        {K::Road,     160,    0,   0,   0,  14,  175, true,  0, P | kTimeBonus},
-        {K::Ramp,      30,    0,   4,   0,  14,  175, false, 0, P},
-        {K::Gap,       40,    0,  -5,   0,  14,  175, false, 0, kNone},             // the big jump
-        {K::Road,     220,    0,   0,   0,  14,  140, false, 11, P},
-        {K::Road,     280,  120,   0,  14,  14,  110, false, 12, P | kDeadZone},    // long banked right-hander
-        {K::Road,     180,    0,   0,   0,  14,  170, true,  13, P | kRails},       // home straight
+        {K::Road,     120,    0,   0,   0,  14,  110, false, 0, P | kNosBonus},
+        {K::Ramp,      20,    0, 1.25f, 0,  14,  110, false, 0, P},
+        {K::Gap,       22,    0, -2.25f, 0, 14,  110, false, 0, kNone},             // first water gap
+        {K::Road,     110,    0,   0,   0,  14,  100, false, 1, P},
+        {K::Road,     220,   90,   0,  12,  14,   90, false, 0, P | kRails},        // banked right-hander
+        {K::Road,      50,    0,   0,   0,  14,  100, false, 2, P | kTimeBonus},
+        {K::Bridge,   150,    0,   0,   0,   6,   80, false, 0, kNone},             // narrow bridge
+        {K::Road,      60,    0,   0,   0,  12,   90, false, 3, P},
+        {K::Road,     240,  -90,   0, -10,  14,   90, false, 0, P | kRails},        // banked left-hander
+        {K::Road,     110,    0,  -6,   0,  14,  110, false, 4, P | kDontAllege | kTimeBonus},
+        {K::Road,      60,    0,   0,   0,  12,   80, false, 0, P},
+        {K::Platform,  60,    0,   0,   0,  12,   70, false, 0, kNone},             // moving platform
+        {K::Road,      70,    0,   6,   0,  12,   90, false, 5, P},
+        {K::Road,     110,    0,   0,   0,  14,  130, true,  0, P},
+        {K::Ramp,      20,    0, 1.5f,  0,  14,  120, false, 0, P},
+        {K::Gap,       26,    0, -2.5f,  0,  14,  120, false, 0, kNone},             // second water gap
+        {K::Road,     110,    0,   0,   0,  14,  100, false, 6, P},
+        {K::Road,     300,    0, -47,   0,  14,  105, false, 0, P | kRails},        // down under the sea
+        {K::Tunnel,   160,    0,   0,   0,  12,  100, false, 7, kRails},
+        {K::Road,     300,    0,  47,   0,  14,  100, false, 0, P | kRails},        // back up
+        {K::Road,     120,   60,   0,   8,  14,   95, false, 8, P | kRails | kNosBonus},
+        {K::Road,     250,    0,   0,   0,  14,  200, true,  9, P},                 // fast straight
+        {K::Road,     110,  -45,   0,  -8,  14,   95, false, 0, P | kRails},        // esses
+        {K::Road,     110,   45,   0,   8,  14,   95, false, 10, P | kRails},
+        {K::Road,     160,    0,   0,   0,  14,  145, true,  0, P | kTimeBonus},
+        {K::Ramp,      30,    0,   2,   0,  14,  145, false, 0, P},
+        {K::Gap,       40,    0,  -3,   0,  14,  145, false, 0, kNone},             // the big jump
+        {K::Road,     220,    0,   0,   0,  14,  110, false, 11, P},
+        {K::Road,     280,  120,   0,  14,  14,   95, false, 12, P | kDeadZone},    // long banked right-hander
+        {K::Road,     180,    0,   0,   0,  14,  150, true,  13, P | kRails},       // home straight
     };
     return table;
 }

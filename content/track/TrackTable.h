@@ -33,7 +33,8 @@ struct Piece {
     PieceKind kind;
     float length;     // m along the centre line
     float turn;       // degrees of heading change over the piece, positive turns right
-    float climb;      // m gained over the piece (eased in and out, linear on ramps and gaps)
+    float climb;      // m gained over the piece (eased in and out; a ramp bends up all along, so
+                      // its lip rises at 2 × climb / length; gaps are straight)
     float bank;       // degrees at the middle of the piece, positive leans into a right turn
     float width;      // m, edge to edge
     float speed;      // km/h the racing line aims for on it (0: stop at the barrier)
