@@ -59,7 +59,21 @@ void Autopilot::start() {
     if (!line_ || line_->points.size() < 2) {
         emit("result: no racing line in this scene");
         finish(Result::GaveUp);
+        return;
     }
+    along_.assign(line_->points.size(), 0.0f);
+    for (size_t i = 1; i < line_->points.size(); ++i)
+        along_[i] = along_[i - 1] + (line_->points[i].position - line_->points[i - 1].position).magnitude();
+    // Taking over a run under way: report only the checkpoints passed from here on.
+    printed_ = passedCheckpoints();
+}
+
+int Autopilot::passedCheckpoints() const {
+    const MissionKrank* run = Config::MyKrank.get();
+    if (!run) return 0;
+    if (Config::Step == Config::stepWinMission) return run->TotalNumberCP;
+    const CheckpointKrank* cur = run->CurrentCheck.get();
+    return cur ? cur->CP - 1 : 0;
 }
 
 void Autopilot::finish(Result r) {
@@ -84,9 +98,7 @@ void Autopilot::finish(Result r) {
 void Autopilot::reportCheckpoints() {
     auto* run = Config::MyKrank.get();
     if (!run) return;
-    int passed = 0;
-    if (Config::Step == Config::stepWinMission) passed = run->TotalNumberCP;
-    else if (auto* cur = run->CurrentCheck.get()) passed = cur->CP - 1;
+    const int passed = passedCheckpoints();
     while (printed_ < passed) {
         ++printed_;
         char buf[128];
@@ -202,12 +214,19 @@ void Autopilot::drive(float dt) {
     sky::Vector3 flatFwd{fwd.x, 0, fwd.z};
     float angle = sky::Vector3::signedAngle(flatFwd, to, sky::Vector3::up());
     float steer = std::clamp(angle / 20.0f, -1.0f, 1.0f);
-    if (pts[size_t(index_)].airborne) steer = 0;
+    // In the air (over a gap, or still flying past it) the car keeps its line: no steering, and no
+    // brake, which in the air only thickens the drag and shortens the jump.
+    const bool flying = pts[size_t(index_)].airborne || !car->isGrounded();
+    if (flying) steer = 0;
 
     // Speed: the lowest speed that still lets us brake for everything in the next 120 m.
+    // The start barrier only matters to a car still short of it (a respawn further on leaves
+    // it as it was).
+    const float along = along_[size_t(index_)];
     bool barrierClosed = Config::MissionStep == Config::mstepNone;
     if (auto* run = Config::MyKrank.get())
         if (auto* block = run->colisionStart.get()) barrierClosed = barrierClosed || block->activeSelf();
+    barrierClosed = barrierClosed && along < line_->barrierStop + 10;
     float target = pts[size_t(index_)].speed;
     float ahead = 0;
     for (int i = index_ + 1; i < n && ahead < 120; ++i) {
@@ -216,8 +235,6 @@ void Autopilot::drive(float dt) {
     }
     if (barrierClosed) {
         // Cross the start trigger, then wait short of the barrier until it opens.
-        float along = 0;
-        for (int i = 1; i <= index_; ++i) along += (pts[size_t(i)].position - pts[size_t(i - 1)].position).magnitude();
         const float left = line_->barrierStop - along;
         target = left > 0 ? std::min(target, std::sqrt(2 * Braking * 0.5f * left)) : 0.0f;
     }
@@ -228,7 +245,7 @@ void Autopilot::drive(float dt) {
         throttle = -1;
         steer = -steer;
     } else if (v < target - 0.5f) throttle = 1;
-    else if (v > target + 2.0f) throttle = -1; // brakes while rolling forward
+    else if (v > target + 2.0f && !flying) throttle = -1; // brakes while rolling forward
     else throttle = 0;
 
     // Stuck against something (not while waiting at the barrier): back off and try again.
@@ -244,8 +261,9 @@ void Autopilot::drive(float dt) {
 
     const MissionKrank* run = Config::MyKrank.get();
     const bool gauge = run && run->Nos > 0.05f;
-    const bool wantNos = !barrierClosed && reverse_ <= 0 && pts[size_t(index_)].nitro && gauge && v < target - 3 &&
-                         std::fabs(angle) < 8;
+    // Nitro only once rolling: a car whose engine is still starting would burn the gauge standing.
+    const bool wantNos = !barrierClosed && !flying && reverse_ <= 0 && pts[size_t(index_)].nitro && gauge && v > 5 &&
+                         v < target - 3 && std::fabs(angle) < 8;
     if (wantNos != nosHeld_) {
         nosHeld_ = wantNos;
         cmd->Breaks(wantNos);

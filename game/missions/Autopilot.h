@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class RacingLine;
 
@@ -48,11 +49,13 @@ private:
     void drive(float dt);
     void handleEnd(float dt);
     void reportCheckpoints();
+    int passedCheckpoints() const;
     int nearestPoint(sky::Vector3 pos) const;
     void emit(const std::string& line);
     void finish(Result r);
 
     RacingLine* line_ = nullptr;
+    std::vector<float> along_; // m along the line at each of its points
     LineSink sink_;
     int index_ = 0;
     int printed_ = 0;
