@@ -89,7 +89,8 @@ GameObject* buildHud() {
     ui->uiItem3 = item3;
 
     // Notices.
-    ui->textPenalityTime = text(hud, "Penality", C, {0, -8}, {460, 96}, "", 34);
+    // Right of the road ahead, clear of the split popup and of the car in the middle.
+    ui->textPenalityTime = text(hud, "Penality", R, {-22, 40}, {250, 96}, "", 34, TextAnchor::MiddleRight);
     ui->textPenalityTime->lineSpacing = 0.9f;
     auto* bonus = chip(hud, "BonusNos", B, {0, 150}, {300, 52}, Color::fromBytes(20, 120, 70, 225));
     icon(&bonus->gameObject(), "Icon", L, {14, 0}, 34, Icon::Nitro);
