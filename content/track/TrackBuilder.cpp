@@ -10,7 +10,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureGen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace track {
 
@@ -102,20 +104,56 @@ Color sectionColour(int cp) {
     return palette[size_t((cp - 1 + 7) % 7)];
 }
 
+namespace {
+/// A repeatable pseudo-random value in [0, 1) for a texel (no pattern along rows or columns).
+float texelNoise(int x, int y) {
+    uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u;
+    h ^= h >> 13;
+    h *= 0x85ebca6bu;
+    h ^= h >> 16;
+    return float(h & 0xffffu) / 65536.0f;
+}
+
+/// Soft blotches `cell` texels across, wrapping at `size` so the tile repeats without a seam.
+float blotchNoise(int x, int y, int cell, int size) {
+    const int cells = size / cell;
+    const float fx = float(x) / float(cell), fy = float(y) / float(cell);
+    const int x0 = int(fx), y0 = int(fy);
+    const float tx = fx - float(x0), ty = fy - float(y0);
+    auto at = [&](int cx, int cy) { return texelNoise((cx % cells) + 1000, (cy % cells) + 2000); };
+    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+} // namespace
+
 std::shared_ptr<sky::Material> roadMaterial() {
     static std::shared_ptr<sky::Material> mat = [] {
-        auto tex = std::make_shared<sky::Texture2D>(64, 64);
-        tex->name = "RoadStripes";
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const float u = (float(x) + 0.5f) / 64, v = (float(y) + 0.5f) / 64;
-                const float grain = 0.02f * float((x * 37 + y * 91) % 7);
-                Color c{0.20f + grain, 0.21f + grain, 0.23f + grain, 1};
-                if (u < 0.07f || u > 0.93f) c = v < 0.5f ? Color{0.85f, 0.10f, 0.10f, 1} : Color{0.95f, 0.95f, 0.95f, 1};
-                else if (u < 0.09f || u > 0.91f) c = {0.95f, 0.95f, 0.95f, 1};
-                else if (std::fabs(u - 0.5f) < 0.012f && v < 0.45f) c = {0.95f, 0.85f, 0.30f, 1};
+        // One tile spans the road's width across (u) and as much again along it (v): asphalt with
+        // a fine grain and soft patches, red and white kerbs at both edges, a white line inside
+        // each kerb and a dashed centre line, all crisp enough to read at speed.
+        constexpr int kSize = 256;
+        auto tex = std::make_shared<sky::Texture2D>(kSize, kSize);
+        tex->name = "RoadAsphalt";
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float u = (float(x) + 0.5f) / kSize, v = (float(y) + 0.5f) / kSize;
+                const float edge = std::min(u, 1.0f - u);
+                const float grey = 0.19f + 0.05f * (texelNoise(x, y) - 0.5f) + 0.05f * (blotchNoise(x, y, 32, kSize) - 0.5f);
+                Color c{grey, grey * 1.02f, grey * 1.08f, 1};
+                if (edge < 0.055f) {
+                    const bool red = int(std::floor(v * 8)) % 2 == 0; // kerb blocks of 1/8 tile
+                    c = red ? Color{0.80f, 0.08f, 0.08f, 1} : Color{0.92f, 0.92f, 0.90f, 1};
+                    if (edge < 0.008f) c = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1}; // the kerb's lip
+                } else if (edge > 0.07f && edge < 0.085f) {
+                    c = {0.88f, 0.88f, 0.86f, 1};
+                } else if (std::fabs(u - 0.5f) < 0.008f && v < 0.4f) {
+                    c = {0.95f, 0.80f, 0.20f, 1};
+                }
                 tex->setPixel(x, y, c);
             }
+        tex->filter = sky::FilterMode::Trilinear;
         tex->apply();
         auto m = std::make_shared<sky::Material>("Road");
         m->setMainTexture(tex);
@@ -138,7 +176,7 @@ BuiltCourse buildCourse(const TrackPath& path) {
     root->setLayer(kGroundLayer);
     built.root = root;
     auto road = roadMaterial();
-    auto rail = flat("Rail", {0.85f, 0.87f, 0.90f, 1});
+    auto rail = flat("Rail", {0.62f, 0.65f, 0.70f, 1}); // light grey: its faces still shade apart in the sun
     auto glass = flat("Glass", {0.70f, 0.90f, 1.0f, 0.30f}, sky::MaterialKind::Transparent);
     glass->glossiness = 0.9f;
     auto tubeMat = flat("TunnelGlass", {0.55f, 0.85f, 1.0f, 0.25f}, sky::MaterialKind::Transparent);
