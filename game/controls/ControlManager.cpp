@@ -84,8 +84,16 @@ void ControlManager::update() {
     auto* pm = playerMove.get();
     auto* all = Config::AllControl.get();
     if (pm && all && all->activeInHierarchy()) {
+        if (controlsAway_) {
+            // Whatever was held when the controls went away was let go of unseen.
+            if (auto* m = inTactil.get()) m->LetGo(*pm);
+            else if (auto* k = inClavier.get()) k->LetGo(*pm);
+            controlsAway_ = false;
+        }
         if (auto* m = inTactil.get()) m->UpdateMe(*pm);
         else if (auto* k = inClavier.get()) k->UpdateMe(*pm);
+    } else {
+        controlsAway_ = true;
     }
     if (sky::Input::getKeyDown(sky::Key::Escape)) onBackKey();
 }

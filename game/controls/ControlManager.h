@@ -38,4 +38,5 @@ private:
     void onBackKey();
     void hideUnusedSteering();
     void hidePadPictures();
+    bool controlsAway_ = false; // the on-screen controls were hidden since the last update
 };

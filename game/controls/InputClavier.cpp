@@ -56,3 +56,15 @@ void InputClavier::UpdateMe(PlayerMove& pm) {
     if (Input::getKeyDown(sky::Key::E)) pm.CharacterCarIn();
     if (Input::getKeyDown(sky::Key::R)) pm.CharacterCarOut();
 }
+
+void InputClavier::LetGo(PlayerMove& pm) {
+    if (leftClick) {
+        leftClick = false;
+        pm.ResetView(true);
+    }
+    previousX = previousY = 0;
+    if (nitroHeld_) {
+        nitroHeld_ = false;
+        pm.Breaks(false);
+    }
+}

@@ -19,6 +19,9 @@ public:
 
     void StartMe();
     void UpdateMe(PlayerMove& playerMove);
+    /// The controls are back after being hidden: a drag whose button went up meanwhile ends
+    /// (the view springs back), and a nitro key still held counts as a new press.
+    void LetGo(PlayerMove& playerMove);
 
 private:
     bool nitroHeld_ = false;

@@ -50,6 +50,7 @@ void InputTactil::UpdateMe(PlayerMove& pm) {
             if (p->status == Config::touchUp) p->ResetPad();
             pm.CHAR_Forward(p->position.y);
             pm.CHAR_Turn(p->position.x);
+            walkHeld_ = p->status != Config::touchNone;
         }
     } else {
         carCommands(pm);
@@ -66,6 +67,7 @@ void InputTactil::carCommands(PlayerMove& pm) {
         }
         pm.CAR_Forward(p->position.y);
         pm.Breaks(p->position.x > 0);
+        driveHeld_ = p->status != Config::touchNone;
     }
     switch (Config::PadMode) {
     case 1:
@@ -78,6 +80,7 @@ void InputTactil::carCommands(PlayerMove& pm) {
         if (auto* p = padSteerPad.get(); p && p->status != Config::touchNone) {
             if (p->status == Config::touchUp) p->ResetPad();
             pm.CAR_Turn(p->position.x);
+            steerHeld_ = p->status != Config::touchNone;
         }
         break;
     default: pm.CAR_Turn(inGyro ? inGyro->pitch : 0); break;
@@ -108,4 +111,26 @@ void InputTactil::lookCommands(PlayerMove& pm) {
         previousX = previousY = 0; // the drag ends here; the next one anchors afresh
         lookRefused_ = false;
     }
+}
+
+void InputTactil::LetGo(PlayerMove& pm) {
+    if (driveHeld_) {
+        pm.Breaks(false); // nitro first, as when the finger lifts
+        pm.CAR_Forward(0);
+    }
+    if (steerHeld_) pm.CAR_Turn(0);
+    if (walkHeld_) {
+        pm.CHAR_Forward(0);
+        pm.CHAR_Turn(0);
+    }
+    driveHeld_ = steerHeld_ = walkHeld_ = false;
+    if (auto* p = padCenterPad.get(); p && p->status != Config::touchNone) {
+        if (!lookRefused_) pm.ResetView(true);
+        p->ResetPad();
+    }
+    previousX = previousY = 0;
+    lookRefused_ = false;
+    TouchPad* pads[] = {padLeftPad.get(), padRightPad.get(), padSteerPad.get(), padCharPad.get()};
+    for (TouchPad* p : pads)
+        if (p) p->ResetPad();
 }

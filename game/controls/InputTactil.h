@@ -24,10 +24,17 @@ public:
     /// Takes the five pads from the control layout and the tilt reader on this object.
     void StartMe();
     void UpdateMe(PlayerMove& playerMove);
+    /// The controls are back after being hidden (pause, end screens, loading): fingers lifted
+    /// meanwhile were never seen to lift, and the pads hidden with the controls forgot theirs
+    /// without a word. Lets go of everything the pads held, as a lift would, so nothing drives,
+    /// boosts, steers or turns the view on its own; a finger still down must press again.
+    void LetGo(PlayerMove& playerMove);
 
 private:
     void feedTouches(bool car);
     void carCommands(PlayerMove& pm);
     void lookCommands(PlayerMove& pm);
     bool lookRefused_ = false; // the look pad's finger began while the UI had a selection
+    // What the pads last sent still holds the car or the character (not yet let go).
+    bool driveHeld_ = false, steerHeld_ = false, walkHeld_ = false;
 };

@@ -50,7 +50,14 @@ void PlayerMove::CAR_Turn(float force) {
 void PlayerMove::Breaks(bool nos) {
     if (nos == isUsingNos) return;
     if (!inGame()) {
-        if (!(nos && waiting())) return;
+        // A release always lets go: nitro held when a run was lost or paused is not still held
+        // when the next one starts (the next press would be lost and the car would boost).
+        if (!nos) {
+            isUsingNos = false;
+            call(t().InputNos, false);
+            return;
+        }
+        if (!waiting()) return;
         Config::Step = Config::stepInGame;
     }
     isUsingNos = nos;

@@ -172,6 +172,53 @@ TEST_F(TouchMethodTest, NothingReachesThePadsWhileTheControlsAreHidden) {
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(TouchMethodTest, WhatWasHeldWhenTheControlsWentAwayIsLetGoWhenTheyReturn) {
+    // The pause hides the controls; the fingers lift, or stay down, while nobody listens.
+    struct Case {
+        const char* what;
+        sky::Vector2 throttle; // finger 1 on the throttle pad
+        bool lifted;           // all fingers lifted during the pause, else still down
+        Log letGo;
+    };
+    const Case cases[] = {
+        {"forward, lifted", {150, 150}, true, {"motor 0", "steer 0", "resetView 1"}},
+        {"nitro, still down", {60, 180}, false, {"nos 0", "motor 0", "steer 0", "resetView 1"}},
+    };
+    for (const auto& c : cases) {
+        sky::SceneManager::reset(false);
+        Config::PadMode = 2;
+        Config::Step = Config::stepInGame;
+        build(true);
+        const sky::Vector2 w = layout->padSteerPad->guiCenter;
+        in.touch(1, c.throttle.x, c.throttle.y, P::Began);
+        in.touch(2, w.x, w.y + 80, P::Began); // the wheel, from the top over to the right
+        in.touch(3, 400, 300, P::Began);      // a view drag
+        frame();
+        in.touch(2, w.x + 80, w.y, P::Moved);
+        in.touch(3, 410, 290, P::Moved);
+        frame();
+        ASSERT_EQ(only(take(), "steer").back(), "steer " + num(pm().steerFor(0.45f))) << c.what;
+
+        Config::Step = Config::stepPause;
+        layout->ALL_Control->setActive(false);
+        frame();
+        if (c.lifted)
+            for (int id : {1, 2, 3}) in.touch(id, 0, 0, P::Ended);
+        frame();
+        frame();
+        EXPECT_TRUE(take().empty()) << c.what;
+
+        Config::Step = Config::stepInGame;
+        layout->ALL_Control->setActive(true);
+        frame();
+        EXPECT_EQ(take(), c.letGo) << c.what;
+        EXPECT_FALSE(pm().isUsingNos) << c.what;
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_TRUE(take().empty()) << c.what << ": no stale finger drives, steers or turns the view";
+        EXPECT_EQ(layout->padSteerPad->status, Config::touchNone) << c.what;
+    }
+}
+
 class KeyboardMethodTest : public ControlObjectsTest {
 protected:
     void SetUp() override {
@@ -246,6 +293,21 @@ TEST_F(KeyboardMethodTest, MouseDragStartsOnlyOnTheLookPad) {
     in.setMouseButton(0, false);
     frame();
     EXPECT_EQ(only(take(), "r"), (Log{"resetView 1"}));
+}
+
+TEST_F(KeyboardMethodTest, DragWhoseButtonWentUpWhileTheControlsWereAwayEnds) {
+    in.setMousePosition(400, 300);
+    in.setMouseButton(0, true);
+    frame();
+    layout->ALL_Control->setActive(false); // the pause
+    frame();
+    in.setMouseButton(0, false);
+    frame();
+    take();
+    layout->ALL_Control->setActive(true);
+    in.setMousePosition(450, 250);
+    frame();
+    EXPECT_EQ(only(take(), "r"), (Log{"resetView 1"})) << "the view springs back and does not follow the mouse";
 }
 
 TEST(InputGyro, TiltMapping) {

@@ -49,7 +49,8 @@ TEST_F(PlayerMoveTest, EachCommandByStepAndPadMode) {
         {"no steering while waiting", WAIT, 1, false, [](PlayerMove& p) { p.CAR_Turn(1); }, {}, WAIT},
         {"nitro press while waiting starts at once", WAIT, 1, false, [](PlayerMove& p) { p.Breaks(true); },
          {"nos 1", "motor 1"}, IN},
-        {"nitro release while waiting is ignored", WAIT, 1, true, [](PlayerMove& p) { p.Breaks(false); }, {}, WAIT},
+        {"nitro release while waiting lets go", WAIT, 1, true, [](PlayerMove& p) { p.Breaks(false); }, {"nos 0"}, WAIT},
+        {"nitro release during pause lets go", PAUSE, 1, true, [](PlayerMove& p) { p.Breaks(false); }, {"nos 0"}, PAUSE},
         {"nitro press during pause", PAUSE, 1, false, [](PlayerMove& p) { p.Breaks(true); }, {}, PAUSE},
         {"nitro release", IN, 1, true, [](PlayerMove& p) { p.Breaks(false); }, {"nos 0"}, IN},
         {"second press without release", IN, 1, true, [](PlayerMove& p) { p.Breaks(true); }, {}, IN},
@@ -85,6 +86,24 @@ TEST_F(PlayerMoveTest, FirstForwardReleasesTheCarAndTheNextOneDrivesIt) {
     EXPECT_EQ(take(), (Log{"handbrake 0"}));
     pm->CAR_Forward(1);
     EXPECT_EQ(take(), (Log{"motor 1"}));
+}
+
+TEST_F(PlayerMoveTest, NitroHeldWhenARunIsLostIsNotHeldInTheNext) {
+    // Nitro held into the water: the release comes on the end screen or at the new start.
+    Config::Step = Config::stepInGame;
+    pm->Breaks(true);
+    Config::Step = Config::stepFinFailed;
+    pm->Breaks(false);
+    Config::Step = Config::stepInGameButNotReady;
+    log.clear();
+    pm->CAR_Forward(1);
+    pm->CAR_Forward(1);
+    EXPECT_EQ(take(), (Log{"handbrake 0", "motor 1"}));
+    EXPECT_FALSE(pm->isUsingNos) << "the throttle alone does not boost";
+    Config::Step = Config::stepInGameButNotReady;
+    pm->Breaks(true);
+    EXPECT_EQ(take(), (Log{"nos 1", "motor 1"})) << "the next press counts and starts the run";
+    EXPECT_EQ(Config::Step, Config::stepInGame);
 }
 
 TEST_F(PlayerMoveTest, StartTakesTheSceneCurvesAndHoldsTheCar) {
