@@ -121,6 +121,14 @@ void ragdollPiece(GameObject* b, Vector3 centre, Vector3 size, float mass, sky::
 
 bool isMale(int id) { return build(id).male; }
 
+sky::AnimationCurve walkSpeedByTurn() {
+    // Flat keys: straight on and gentle turns at full pace, a sharp turn at a jog, right about
+    // at a walk.
+    return sky::AnimationCurve({{0, 1, 0, 0}, {40, 1, 0, 0}, {110, 0.5f, -0.005f, -0.005f}, {160, 0.3f, 0, 0}});
+}
+
+sky::AnimationCurve walkTurnByPad() { return sky::AnimationCurve::linear(0, 0, 1, 1); }
+
 GameObject* buildModel(int id, bool physics) {
     const Build& s = build(id);
     const float h = s.height, g = s.girth;

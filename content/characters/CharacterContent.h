@@ -3,6 +3,7 @@
 // physics body, animated jointed model, ragdoll bones, sounds) and the lift models
 // "charmodel/Character0".."charmodel/Character4" (the figure alone, animated, no physics), plus
 // the car-side interaction volumes and door animation that content/cars adds to every car.
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 
 #include <string>
@@ -34,6 +35,11 @@ constexpr float kSeatedCrown = 0.9f;
 /// Animation triggers of getting in and out.
 constexpr const char* kTriggerGetIn = "GetInCar";
 constexpr const char* kTriggerGetOut = "GetOutCar";
+
+/// The walk's pad shaping (ControlSettings): the highest walk value by the absolute turn angle in
+/// degrees (full ahead, slower through a sharp turn), and the turn value from the pad's x.
+sky::AnimationCurve walkSpeedByTurn();
+sky::AnimationCurve walkTurnByPad();
 
 /// The figure with its animation controller and states ("Locomotion" by "Vertical", "phonelong",
 /// "waiting", "GetIn", "Steering", "GetOut"). With `physics` the bones carry kinematic trigger

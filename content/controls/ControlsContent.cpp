@@ -1,5 +1,6 @@
 #include "content/controls/ControlsContent.h"
 
+#include "content/characters/CharacterContent.h"
 #include "content/controls/PadPictures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -64,6 +65,8 @@ sky::GameObject* buildControlObjects(float rehausseControl) {
     auto* settings = root->addComponent<ControlSettings>();
     settings->TURN_CURVE_WHEEL = gentleStart();
     settings->TURN_CURVE_TILT = gentleStart();
+    settings->SPEED_ATTENUATION_TURN = CharacterContent::walkSpeedByTurn();
+    settings->TURN_ATTENUATION = CharacterContent::walkTurnByPad();
 
     auto* all = sky::GameObject::create("ALL_Control", &root->transform());
     auto* car = sky::GameObject::create("CAR_Control", &all->transform());

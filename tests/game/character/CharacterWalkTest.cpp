@@ -77,6 +77,33 @@ TEST_F(WalkTest, WalkValueCappedFromThePadAndLoweredByTheTurnCurve) {
     EXPECT_NEAR(c->directionMagnitude, 1.0f - 160.0f / 180.0f, 1e-4f);
 }
 
+TEST_F(WalkTest, TheShippedTuningWalksFullPaceAheadAndSlowsThroughSharpTurns) {
+    auto* settings = sky::GameObject::create("Settings")->addComponent<ControlSettings>();
+    settings->SPEED_ATTENUATION_TURN = CharacterContent::walkSpeedByTurn();
+    settings->TURN_ATTENUATION = CharacterContent::walkTurnByPad();
+    Config::MyControlSetting = settings;
+    Character* c = ch();
+    struct Case { float x, y, lowest, highest; };
+    const Case cases[] = {{0, 1, 0.75f, 0.75f}, {1, 0, 0.4f, 0.75f}, {0, -1, 0.25f, 0.35f}};
+    float last = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "pad " << k.x << "," << k.y);
+        c->InputPadX(k.x);
+        c->InputPadY(k.y);
+        run(1.0f);
+        EXPECT_GE(c->directionMagnitude, k.lowest);
+        EXPECT_LE(c->directionMagnitude, k.highest);
+        EXPECT_LE(c->directionMagnitude, last) << "a sharper turn is never faster";
+        last = c->directionMagnitude;
+    }
+    // Straight ahead he covers ground.
+    c->InputPadX(0);
+    c->InputPadY(1);
+    const Vector3 from = c->transform().position();
+    run(1.0f);
+    EXPECT_GT((c->transform().position() - from).magnitude(), 2.0f);
+}
+
 TEST_F(WalkTest, ReleasedPadStopsButKeepsTurning) {
     Character* c = ch();
     c->InputPadX(1);
