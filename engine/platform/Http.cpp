@@ -24,7 +24,7 @@ struct HttpState {
 HttpState& state() {
     static HttpState s;
     return s;
-} // namespace
+}
 
 bool ensureMulti() {
     auto& s = state();
@@ -37,7 +37,7 @@ bool ensureMulti() {
 // The query may carry tokens; the log needs only where the request went.
 std::string withoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
 
-}
+} // namespace
 
 class HttpAccess {
 public:
