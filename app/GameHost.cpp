@@ -200,7 +200,11 @@ bool GameHost::setAutopilot(bool on, std::string& error) {
 void GameHost::attachAutopilot() {
     if (!autopilotWanted_ || autopilot_.get()) return;
     if (!Config::MyKrank.get() && !GameObject::findObjectOfType<MissionKrank>(true)) return;
-    Autopilot* ap = Autopilot::attach();
+    // Under the automation driver standard output carries only its answers: the autopilot's
+    // progress lines go to the log (standard error and the driver's "log" command) instead.
+    Autopilot::LineSink sink;
+    if (options_.automation) sink = [](const std::string& line) { LOG_INFO("autopilot: " << line); };
+    Autopilot* ap = Autopilot::attach(std::move(sink));
     // Batch runs end with the run; the automation driver keeps the game going for its checks.
     ap->quitWhenDone = !options_.automation;
     autopilot_ = ap;
