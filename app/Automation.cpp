@@ -64,7 +64,7 @@ std::string AutomationDriver::handle(std::string_view line) {
     json cmd;
     try {
         cmd = json::parse(line);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) { // syntax errors, and numbers beyond a double
         return json{{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     try {
@@ -77,7 +77,8 @@ std::string AutomationDriver::handle(std::string_view line) {
         json answer;
         if (name == "frames") {
             double n = number(cmd, "n");
-            if (n < 0 || n > kMaxSeconds * 60) throw CommandError{"n must be between 0 and 216000"};
+            if (n < 0 || n > kMaxSeconds * 60 || n != std::floor(n))
+                throw CommandError{"n must be a whole number between 0 and 216000"};
             for (long i = 0; i < long(n) && !host_.quitRequested(); ++i) host_.frame();
             answer = ok();
         } else if (name == "seconds") {

@@ -46,12 +46,14 @@ protected:
 TEST_F(AutomationTest, BadInputAnswersOkFalseWithAReason) {
     struct Case { const char* line; const char* errorPart; } cases[] = {
         {"{not json", "malformed JSON"},
+        {R"({"cmd":"frames","n":1e400})", "malformed JSON"}, // beyond a double
         {"[1,2]", "JSON object"},
         {R"({"nocmd":1})", "missing field 'cmd'"},
         {R"({"cmd":"dance"})", "unknown command 'dance'"},
         {R"({"cmd":"frames"})", "missing field 'n'"},
         {R"({"cmd":"frames","n":"ten"})", "must be a number"},
         {R"({"cmd":"frames","n":-1})", "between"},
+        {R"({"cmd":"frames","n":1.5})", "whole number"},
         {R"({"cmd":"key","name":"NoSuchKey","down":true})", "unknown key"},
         {R"({"cmd":"key","name":"E","down":"yes"})", "true or false"},
         {R"({"cmd":"axis","name":"Sideways","value":0.5})", "Horizontal or Vertical"},
