@@ -41,6 +41,13 @@ void InputTactil::feedTouches(bool car) {
 
 void InputTactil::UpdateMe(PlayerMove& pm) {
     const bool car = Config::PlayerControl == Config::PlayerControlEnum::Car;
+    if (car != wasCar_) {
+        // The pads of the side just left are no longer fed: a finger lifted from them now
+        // would never be seen, so they let go at the change.
+        if (car) letGoOnFoot(pm);
+        else letGoOfCar(pm);
+        wasCar_ = car;
+    }
     feedTouches(car);
     if (car && Config::PadMode == 0)
         if (auto* g = inGyro.get()) g->UpdateMe();
@@ -114,23 +121,33 @@ void InputTactil::lookCommands(PlayerMove& pm) {
 }
 
 void InputTactil::LetGo(PlayerMove& pm) {
-    if (driveHeld_) {
-        pm.Breaks(false); // nitro first, as when the finger lifts
-        pm.CAR_Forward(0);
-    }
-    if (steerHeld_) pm.CAR_Turn(0);
-    if (walkHeld_) {
-        pm.CHAR_Forward(0);
-        pm.CHAR_Turn(0);
-    }
-    driveHeld_ = steerHeld_ = walkHeld_ = false;
+    letGoOfCar(pm);
+    letGoOnFoot(pm);
     if (auto* p = padCenterPad.get(); p && p->status != Config::touchNone) {
         if (!lookRefused_) pm.ResetView(true);
         p->ResetPad();
     }
     previousX = previousY = 0;
     lookRefused_ = false;
-    TouchPad* pads[] = {padLeftPad.get(), padRightPad.get(), padSteerPad.get(), padCharPad.get()};
+}
+
+void InputTactil::letGoOfCar(PlayerMove& pm) {
+    if (driveHeld_) {
+        pm.Breaks(false); // nitro first, as when the finger lifts
+        pm.CAR_Forward(0);
+    }
+    if (steerHeld_) pm.CAR_Turn(0);
+    driveHeld_ = steerHeld_ = false;
+    TouchPad* pads[] = {padLeftPad.get(), padRightPad.get(), padSteerPad.get()};
     for (TouchPad* p : pads)
         if (p) p->ResetPad();
+}
+
+void InputTactil::letGoOnFoot(PlayerMove& pm) {
+    if (walkHeld_) {
+        pm.CHAR_Forward(0);
+        pm.CHAR_Turn(0);
+    }
+    walkHeld_ = false;
+    if (auto* p = padCharPad.get()) p->ResetPad();
 }

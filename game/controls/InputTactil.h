@@ -34,7 +34,10 @@ private:
     void feedTouches(bool car);
     void carCommands(PlayerMove& pm);
     void lookCommands(PlayerMove& pm);
+    void letGoOfCar(PlayerMove& pm);
+    void letGoOnFoot(PlayerMove& pm);
     bool lookRefused_ = false; // the look pad's finger began while the UI had a selection
     // What the pads last sent still holds the car or the character (not yet let go).
     bool driveHeld_ = false, steerHeld_ = false, walkHeld_ = false;
+    bool wasCar_ = false; // what the player controlled at the last update
 };

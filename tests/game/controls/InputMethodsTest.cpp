@@ -219,6 +219,28 @@ TEST_F(TouchMethodTest, WhatWasHeldWhenTheControlsWentAwayIsLetGoWhenTheyReturn)
     }
 }
 
+TEST_F(TouchMethodTest, WheelLetGoOnFootDoesNotSteerTheCarOnReturn) {
+    Config::PadMode = 2;
+    build(true);
+    const sky::Vector2 w = layout->padSteerPad->guiCenter;
+    in.touch(2, w.x, w.y + 80, P::Began);
+    frame();
+    in.touch(2, w.x + 80, w.y, P::Moved);
+    frame();
+    ASSERT_EQ(only(take(), "steer").back(), "steer " + num(pm().steerFor(0.45f)));
+    Config::PlayerControl = Config::PlayerControlEnum::Character; // got out, the finger still on the wheel
+    layout->ChangeControl();
+    frame();
+    in.touch(2, w.x + 80, w.y, P::Ended); // lifted on foot: the wheel is not listening
+    frame();
+    Config::PlayerControl = Config::PlayerControlEnum::Car;
+    layout->ChangeControl();
+    take();
+    frame();
+    frame();
+    EXPECT_TRUE(only(take(), "steer 0.").empty()) << "the car does not steer by a finger that is gone";
+}
+
 class KeyboardMethodTest : public ControlObjectsTest {
 protected:
     void SetUp() override {
