@@ -16,7 +16,7 @@ const std::vector<Piece>& pieces() {
         {K::Road,     120,    0,   0,   0,  14,  110, false, 0, P | kNosBonus},
         {K::Ramp,      20,    0, 1.25f, 0,  14,  110, false, 0, P},
         {K::Gap,       22,    0, -2.25f, 0, 14,  110, false, 0, kNone},             // first water gap
-        {K::Road,     110,    0,   0,   0,  14,  100, false, 1, P},
+        {K::Road,     110,    0,   0,   0,  14,  110, false, 1, P},
         {K::Road,     220,   90,   0,  12,  14,   90, false, 0, P | kRails},        // banked right-hander
         {K::Road,      50,    0,   0,   0,  14,  100, false, 2, P | kTimeBonus},
         {K::Bridge,   150,    0,   0,   0,   6,   80, false, 0, kNone},             // narrow bridge
@@ -29,7 +29,7 @@ const std::vector<Piece>& pieces() {
         {K::Road,     110,    0,   0,   0,  14,  130, true,  0, P},
         {K::Ramp,      20,    0, 1.5f,  0,  14,  120, false, 0, P},
         {K::Gap,       26,    0, -2.5f,  0,  14,  120, false, 0, kNone},             // second water gap
-        {K::Road,     110,    0,   0,   0,  14,  100, false, 6, P},
+        {K::Road,     110,    0,   0,   0,  14,  120, false, 6, P},
         {K::Road,     300,    0, -47,   0,  14,  105, false, 0, P | kRails},        // down under the sea
         {K::Tunnel,   160,    0,   0,   0,  12,  100, false, 7, kRails},
         {K::Road,     300,    0,  47,   0,  14,  100, false, 0, P | kRails},        // back up
@@ -40,7 +40,7 @@ const std::vector<Piece>& pieces() {
         {K::Road,     160,    0,   0,   0,  14,  145, true,  0, P | kTimeBonus},
         {K::Ramp,      30,    0,   2,   0,  14,  145, false, 0, P},
         {K::Gap,       40,    0,  -3,   0,  14,  145, false, 0, kNone},             // the big jump
-        {K::Road,     220,    0,   0,   0,  14,  110, false, 11, P},
+        {K::Road,     220,    0,   0,   0,  14,  145, false, 11, P},
         {K::Road,     280,  120,   0,  14,  14,   95, false, 12, P | kDeadZone},    // long banked right-hander
         {K::Road,     180,    0,   0,   0,  14,  150, true,  13, P | kRails},       // home straight
     };

@@ -23,6 +23,7 @@ bool gFinished = false;
 constexpr float kRespawnDelay = 3.5f;   // the end screen opens 3 s after a loss
 constexpr float kLoadingDelay = 1.0f;   // a look at the loading screen before GO
 constexpr float kHandOverWait = 8.0f;   // the driver walking to the car
+constexpr float kLandingSettle = 0.6f;  // s after a jump's landing without brake
 } // namespace
 
 Autopilot* Autopilot::attach(LineSink sink) {
@@ -218,6 +219,10 @@ void Autopilot::drive(float dt) {
     // brake, which in the air only thickens the drag and shortens the jump.
     const bool flying = pts[size_t(index_)].airborne || !car->isGrounded();
     if (flying) steer = 0;
+    // Just down from a jump the tyres have not settled: no brake and only a light hand on the wheel.
+    settle_ = flying ? kLandingSettle : std::max(0.0f, settle_ - dt);
+    const bool settling = settle_ > 0;
+    if (settling) steer = std::clamp(steer, -0.3f, 0.3f);
 
     // Speed: the lowest speed that still lets us brake for everything in the next 120 m.
     // The start barrier only matters to a car still short of it (a respawn further on leaves
@@ -245,7 +250,7 @@ void Autopilot::drive(float dt) {
         throttle = -1;
         steer = -steer;
     } else if (v < target - 0.5f) throttle = 1;
-    else if (v > target + 2.0f && !flying) throttle = -1; // brakes while rolling forward
+    else if (v > target + 2.0f && !settling) throttle = -1; // brakes while rolling forward
     else throttle = 0;
 
     // Stuck against something (not while waiting at the barrier): back off and try again.

@@ -62,5 +62,6 @@ private:
     float waitEnd_ = 0;
     float waitControl_ = 0;
     float stuck_ = 0, reverse_ = 0;
+    float settle_ = 0; // s left before braking after a landing
     bool nosHeld_ = false;
 };
