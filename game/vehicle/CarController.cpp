@@ -258,6 +258,7 @@ void CarController::stepWheel(CarWheel& w, float driveForce, float dt) {
     float brake = reversing ? 0.0f : brakeInput;
     if (throttleInput > 0.0f && vLong < -1.0f) brake = std::max(brake, throttleInput);
     if (brake > 0.0f) fLong -= Mathf::sign(vLong) * std::min(stopForce, brake * brakeForce * 0.25f);
+    if (driveForce == 0.0f) fLong -= Mathf::sign(vLong) * std::min(stopForce, rollingResistance * load);
     if (handbrakeInput > 0.0f) fLong -= vLong * quarterMass / dt * handbrakeInput;
 
     // Friction circle: what the road cannot give is lost as slip.

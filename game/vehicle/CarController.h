@@ -90,6 +90,8 @@ public:
     float frontDrive = 0.5f;     // share of the drive on the front axle
     float reverseTopSpeed = 45.0f; // km/h
     float brakeForce = 16000.0f; // N over the four wheels at full brake
+    float rollingResistance = 0.015f; // share of the wheel's load that holds it back; a car left
+                                      // in neutral on a level road stays where it is
     /// Torque fraction by engine speed as a fraction of redline; past 1 it falls slowly so the
     /// car runs on beyond its nominal top speed up to the enforced limit.
     sky::AnimationCurve torqueCurve;

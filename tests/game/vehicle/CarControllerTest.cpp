@@ -29,6 +29,16 @@ TEST_F(CarTest, HandbrakeHoldsTheCarAgainstAShove) {
     EXPECT_LT(body->velocity().magnitude(), 0.05f);
 }
 
+TEST_F(CarTest, ReleasedAtRestOnTheLevelItStaysPut) {
+    // Control handed to the car releases the handbrake; until the first throttle nothing moves.
+    settle();
+    car->InputStartEngine(true);
+    car->InputBreak(0);
+    const Vector3 start = body->position();
+    run(60.0f);
+    EXPECT_LT((body->position() - start).magnitude(), 0.02f);
+}
+
 TEST_F(CarTest, EngineStartsAfterOneSecondAndAKillCancelsIt) {
     car->InputStartEngine(true);
     EXPECT_FALSE(kit->engineRunning());
