@@ -191,3 +191,29 @@ TEST_F(PhysicsTest, CapsulesStandOrLieByTheirAxisAndHaveRoundEnds) {
     EXPECT_EQ(hit.collider, standing->getComponent<CapsuleCollider>());
     EXPECT_NEAR(hit.point.y, top + std::sqrt(0.3f * 0.3f - 0.2f * 0.2f), 0.01f) << "the end is round";
 }
+
+// A road made of strips that share only their edges, as a track builder lays them: a box
+// slammed down onto it at speed slides on along the road instead of catching a seam.
+TEST_F(PhysicsTest, ABoxLandingOnAMeshRoadSlidesOverItsSeams) {
+    CollisionMesh road;
+    for (int i = 0; i < 60; ++i) {
+        const float z0 = float(i), z1 = float(i + 1);
+        const int b = int(road.vertices.size());
+        road.vertices.insert(road.vertices.end(), {{-4, 0, z0}, {4, 0, z0}, {4, 0, z1}, {-4, 0, z1}});
+        road.triangles.insert(road.triangles.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
+    }
+    GameObject* g = GameObject::create("Road");
+    g->addComponent<MeshCollider>()->setMesh(road);
+    g->addComponent<StaticBody>();
+    for (float x : {-1.3f, 0.0f, 0.45f, 1.7f}) {
+        SCOPED_TRACE(x);
+        GameObject* b = box("Car", {x, 0.6f, 5.5f}, {1.8f, 0.5f, 4.0f}, 1200);
+        auto* body = b->getComponent<Rigidbody>();
+        body->setVelocity({0, -9, 30});
+        simulate(0.3f);
+        EXPECT_GT(body->velocity().z, 24.0f) << "stopped by a seam at z " << b->transform().position().z;
+        EXPECT_NEAR(body->velocity().x, 0.0f, 1.0f);
+        GameObject::destroy(b);
+        frames(1);
+    }
+}
