@@ -89,8 +89,9 @@ GameObject* buildHud() {
     ui->uiItem3 = item3;
 
     // Notices.
-    // Right of the road ahead, clear of the split popup and of the car in the middle.
-    ui->textPenalityTime = text(hud, "Penality", R, {-22, 40}, {250, 96}, "", 34, TextAnchor::MiddleRight);
+    // Left of the car, under the clock it changes: clear of the split popup in the middle, the
+    // speed-limit sign at the left edge and the get-in / get-out buttons at the right.
+    ui->textPenalityTime = text(hud, "Penality", C, {-200, 70}, {200, 96}, "", 34);
     ui->textPenalityTime->lineSpacing = 0.9f;
     auto* bonus = chip(hud, "BonusNos", B, {0, 150}, {300, 52}, Color::fromBytes(20, 120, 70, 225));
     icon(&bonus->gameObject(), "Icon", L, {14, 0}, 34, Icon::Nitro);

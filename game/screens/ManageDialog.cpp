@@ -86,6 +86,10 @@ void ManageDialog::GetInOutCarUI(int status) {
 
 void ManageDialog::ResetStatusInterractCar() {
     sky::Log::info("重置");
+    // A (re)start puts the driver beside the car: no car button until someone asks for one (the
+    // get-out button shown before a fall would otherwise stay up through the walk to the car).
+    ScreenText::show(GetInCar, false);
+    ScreenText::show(GetOutCar, false);
     currentStatusInterrractCar = -1;
 }
 

@@ -91,6 +91,10 @@ TEST_F(ScreensSceneTest, GetInOutButtonsApplyAChangeOrAReset) {
     dialog->GetInOutCarUI(2);
     EXPECT_FALSE(dialog->GetInCar->activeSelf());
     EXPECT_TRUE(dialog->GetOutCar->activeSelf());
+    // A restart puts the driver on foot beside the car: the get-out button goes with the reset.
+    dialog->ResetStatusInterractCar();
+    EXPECT_FALSE(dialog->GetOutCar->activeSelf());
+    EXPECT_FALSE(dialog->GetInCar->activeSelf());
 }
 
 TEST_F(ScreensSceneTest, PadSizesFollowTheScreenProfile) {
