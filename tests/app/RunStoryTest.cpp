@@ -148,15 +148,15 @@ TEST_F(RunStory, TheTouchPadsDriveToTheFirstCheckpoint) {
     open(true);
     until("playerControl", kCar, 30);
     until("step", kStepReady, 10);
-    // The throttle pad's forward area, pressed the way a finger does, for the whole drive; the
-    // autopilot only steers (the pads' press comes through the same router as its throttle).
+    // The throttle pad's forward area (its upper right; pixel rectangles grow upwards), pressed the
+    // way a finger does and held for the whole drive down the straight to checkpoint 1.
     json pad = ok({{"cmd", "find"}, {"name", "GuiPadThrottle"}});
     ASSERT_FALSE(pad["paths"].empty()) << pad.dump();
     json where = ok({{"cmd", "get"}, {"path", pad["paths"][0]}});
     ASSERT_TRUE(where.contains("rect")) << where.dump();
     const auto r = where["rect"];
-    const double x = r[0].get<double>() + r[2].get<double>() * 0.5;
-    const double y = r[1].get<double>() + r[3].get<double>() * 0.25;
+    const double x = r[0].get<double>() + r[2].get<double>() * 0.75;
+    const double y = r[1].get<double>() + r[3].get<double>() * 0.75;
     ok({{"cmd", "touch"}, {"id", 0}, {"x", x}, {"y", y}, {"phase", "began"}});
     until("step", kStepInGame, 5);
     ok({{"cmd", "touch"}, {"id", 0}, {"x", x}, {"y", y}, {"phase", "stationary"}});
