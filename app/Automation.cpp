@@ -112,9 +112,13 @@ std::string AutomationDriver::handle(std::string_view line) {
             needInput();
             std::string axis = text(cmd, "name");
             if (axis != "Horizontal" && axis != "Vertical") throw CommandError{"axis must be Horizontal or Vertical"};
-            double v = number(cmd, "value");
-            if (v < -1 || v > 1) throw CommandError{"axis value must be within -1..1"};
-            in->setAxis(axis, float(v));
+            if (field(cmd, "value").is_null()) {
+                in->clearAxis(axis); // back to the keys (and the pad) behind it
+            } else {
+                double v = number(cmd, "value");
+                if (v < -1 || v > 1) throw CommandError{"axis value must be within -1..1"};
+                in->setAxis(axis, float(v));
+            }
             answer = ok();
         } else if (name == "button") {
             needInput();

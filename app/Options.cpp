@@ -81,6 +81,7 @@ Flags:
   --renderer KIND        auto, window, offscreen or null
   --mute                 no sound
   --touch                play with the on-screen pads, the mouse acting as a finger
+                         (of the keys, only Escape counts then)
   --autopilot            let the autopilot drive the run
   --automation           read JSON commands on standard input, one per line (headless unless --window)
   --window               with --automation: show the window

@@ -3,6 +3,7 @@
 #include "app/Automation.h"
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -133,6 +134,20 @@ TEST_F(AutomationTest, FindTextMatchesATextAsItReadsWithoutItsTags) {
         ASSERT_FALSE(a["paths"].empty()) << t;
         EXPECT_EQ(a["paths"][0], "LoadingBox/CanvasMenu/Loading/Leaderboard") << t;
     }
+}
+
+TEST_F(AutomationTest, AnAxisIsHeldUntilChangedAndNullHandsItBackToTheKeys) {
+    auto vertical = [] { return sky::Input::getAxisRaw("Vertical"); };
+    send(R"({"cmd":"axis","name":"Vertical","value":-0.5})");
+    send(R"({"cmd":"key","name":"W","down":true})");
+    send(R"({"cmd":"frames","n":2})");
+    EXPECT_FLOAT_EQ(vertical(), -0.5f) << "the set axis wins over the key";
+    EXPECT_EQ(send(R"({"cmd":"axis","name":"Vertical","value":null})")["ok"], true);
+    send(R"({"cmd":"frames","n":2})");
+    EXPECT_FLOAT_EQ(vertical(), 1.0f) << "the key drives the axis again";
+    send(R"({"cmd":"key","name":"W","down":false})");
+    send(R"({"cmd":"frames","n":2})");
+    EXPECT_FLOAT_EQ(vertical(), 0.0f);
 }
 
 TEST_F(AutomationTest, PrefsLogAndQuit) {
