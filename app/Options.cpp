@@ -29,10 +29,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             out = args[++i];
             return true;
         };
-        auto nextLong = [&](long& out) {
+        auto nextLong = [&](long& out, long lo, long hi) {
             std::string v;
             if (!next(v)) return false;
-            if (!toLong(v, out)) { error = a + " needs a number, got '" + v + "'"; return false; }
+            if (!toLong(v, out) || out < lo || out > hi) {
+                error = a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got '" + v + "'";
+                return false;
+            }
             return true;
         };
         if (a == "--help" || a == "-h") o.help = true;
@@ -44,7 +47,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--automation") o.automation = true;
         else if (a == "--scene") { if (!next(o.scene)) return std::nullopt; }
-        else if (a == "--data-dir") { if (!next(o.dataDir)) return std::nullopt; }
+        else if (a == "--data-dir") {
+            if (!next(o.dataDir)) return std::nullopt;
+            // An empty value (an unset variable in a script) must not fall back to the player's store.
+            if (o.dataDir.empty()) { error = "--data-dir needs a folder"; return std::nullopt; }
+        }
         else if (a == "--screenshot") { if (!next(o.screenshot)) return std::nullopt; }
         else if (a == "--renderer") {
             if (!next(o.renderer)) return std::nullopt;
@@ -53,9 +60,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
         }
-        else if (a == "--frames") { if (!nextLong(o.frames)) return std::nullopt; }
-        else if (a == "--width") { long v; if (!nextLong(v)) return std::nullopt; o.width = int(v); }
-        else if (a == "--height") { long v; if (!nextLong(v)) return std::nullopt; o.height = int(v); }
+        else if (a == "--frames") { if (!nextLong(o.frames, 0, 100'000'000)) return std::nullopt; }
+        // The sizes a framebuffer and a screenshot can take (as the automation screenshot allows).
+        else if (a == "--width") { long v; if (!nextLong(v, 16, 8192)) return std::nullopt; o.width = int(v); }
+        else if (a == "--height") { long v; if (!nextLong(v, 16, 8192)) return std::nullopt; o.height = int(v); }
         else if (a == "--leaderboard-url" || a == "--leaderboard-key" || a == "--advert-channel") {
             std::string ignored;
             if (!next(ignored)) return std::nullopt; // read by Application::setting
