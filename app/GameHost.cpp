@@ -92,6 +92,7 @@ GameHost::GameHost(const Options& options) : options_(options), systems_(std::ma
     s.ui = std::make_unique<UISystem>();
     s.render = std::make_unique<RenderSystem>(rc);
     if (s.render->backend() == RenderBackend::Null) Screen::setSize(options.width, options.height);
+    UISystem::drawEachFrame = s.render->backend() != RenderBackend::Null;
 
     engine_->addSystem(s.input.get());
     engine_->addSystem(s.physics.get());

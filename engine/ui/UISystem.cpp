@@ -148,7 +148,9 @@ void UISystem::sampleInput() {
         if (GameObject* sel = ui().selected.get()) click(*sel);
 }
 
-void UISystem::render() { drawAll(); }
+void UISystem::render() {
+    if (drawEachFrame) drawAll();
+}
 
 void UISystem::endFrame() { UIImmediate::endFrame(); }
 

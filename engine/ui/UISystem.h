@@ -81,6 +81,9 @@ public:
     // ---- drawing and state -------------------------------------------------------------
     /// Submits every canvas, screen texture and the immediate layer to Draw2D (render's work).
     static void drawAll();
+    /// False when nothing shows the batches (the null renderer of a headless run): step 6 then
+    /// builds none, and a screenshot still draws everything through `drawAll`.
+    static inline bool drawEachFrame = true;
     /// Forgets pointers, selection and the immediate layer (tests, scene loads).
     static void reset();
     /// Return presses the selected button or toggle (pause screens on a keyboard or gamepad).
