@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RenderInterpolation.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -132,6 +133,7 @@ void Engine::queueDestroy(GameObject* obj, float delay) {
 void Engine::queueDestroy(Component* c) { impl_->destroys.push_back({{}, Ref<Component>(c), Time::time()}); }
 
 void Engine::notifySceneLoaded() {
+    RenderInterpolation::resetAll();
     for (auto* s : systems_) s->sceneLoaded();
 }
 
@@ -179,6 +181,7 @@ void Engine::runFrame(float dt) {
     while (Time::accumulator_ + 1e-6f >= step && steps < Time::maxSteps_) {
         // A component's start runs before its first fixedUpdate as well as its first update.
         runStarts();
+        RenderInterpolation::beforeFixedStep();
         Time::inFixed_ = true;
         auto& comps = im.components;
         for (size_t i = 0; i < comps.size(); ++i) {
@@ -186,12 +189,14 @@ void Engine::runFrame(float dt) {
             if (c && c->started_ && c->enabledCalled_) c->fixedUpdate();
         }
         for (auto* s : systems_) s->physicsStep(step);
+        RenderInterpolation::afterFixedStep();
         Time::inFixed_ = false;
         Time::accumulator_ -= step;
         Time::fixedTime_ += step;
         ++steps;
     }
     if (steps == Time::maxSteps_ && Time::accumulator_ >= step) Time::accumulator_ = 0; // drop what we cannot catch up
+    RenderInterpolation::stepsDone(Time::accumulator_ / step);
 
     // 3. start, then update
     runStarts();

@@ -78,6 +78,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class RenderInterpolation; // puts the drawn pose in place and back, unseen
     void markDirty();
     void updateWorld() const;
 

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RenderInterpolation.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/GlContext.h"
@@ -18,6 +19,8 @@ bool haveDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+// The renderer whose frames blend fixed-step motion: the one the frame loop drives.
+const RenderSystem* interpolating = nullptr;
 const char* backendName(RenderBackend b) {
     switch (b) {
     case RenderBackend::Window: return "window";
@@ -78,6 +81,10 @@ RenderSystem::~RenderSystem() {
     gl_.reset(); // before the context, while its entry points are loaded
     context_.reset();
     if (instance_ == this) instance_ = previous_;
+    if (interpolating == this) {
+        interpolating = nullptr;
+        RenderInterpolation::setActive(false);
+    }
 }
 
 void RenderSystem::syncSize() {
@@ -101,6 +108,7 @@ void RenderSystem::setFullscreen(bool on) {
 }
 
 void RenderSystem::drawFrame(int w, int h) {
+    RenderInterpolation::DrawScope drawnPoses;
     gl_->drawFrame(w, h, stats_);
     haveFrame_ = true;
 }
@@ -110,6 +118,10 @@ void RenderSystem::render() {
         stats_ = {};
         Draw2D::clear();
         return;
+    }
+    if (interpolating != this) {
+        interpolating = this;
+        RenderInterpolation::setActive(true);
     }
     if (backend_ == RenderBackend::Window) {
         syncSize();
