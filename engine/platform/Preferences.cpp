@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -194,6 +195,27 @@ OpenResult tryOpen(const std::string& path, Opened& o) {
     return r;
 }
 
+bool existsAny(const std::string& path);
+
+// A store that cannot be written (a read-only folder or file) is still read, so the player's
+// progress shows; nothing is saved then. The file is opened immutable: no journal, no lock file.
+bool loadReadOnly(const std::string& path, Opened& o) {
+    if (!existsAny(path)) return false;
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &o.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) return false;
+    return hasOurSchema(o.db) && loadRows(o) == OpenResult::Ok;
+}
+
 void closeDb(sqlite3*& db) {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
@@ -289,7 +311,16 @@ bool Preferences::open(const std::string& folder) {
     }
     if (r != OpenResult::Ok) {
         closeDb(o.db);
-        LOG_ERROR("preferences: cannot open " << path << " (" << o.problem << "); keeping preferences in memory only");
+        Opened ro;
+        if (loadReadOnly(path, ro)) {
+            for (auto& [key, value] : ro.values)
+                if (!s.dirty.count(key)) s.values[key] = value;
+            LOG_ERROR("preferences: cannot write " << path << " (" << o.problem
+                                                   << "); progress is read from it but not saved");
+        } else {
+            LOG_ERROR("preferences: cannot open " << path << " (" << o.problem << "); keeping preferences in memory only");
+        }
+        closeDb(ro.db);
         return false;
     }
     if (sqlite3_prepare_v2(o.db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &s.upsert,
