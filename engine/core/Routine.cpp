@@ -19,19 +19,22 @@ bool Routine::ready() const {
 
 bool Routine::resume() {
     if (done()) return false;
-    h_.resume();
-    if (h_.promise().error) {
+    // While it runs, the routine may start others, which can move this Routine object (it lives in
+    // the engine's list); from here on only the local handle is safe to use.
+    const Handle h = h_;
+    h.resume();
+    if (std::exception_ptr error = h.promise().error) {
+        h.promise().error = nullptr;
         try {
-            std::rethrow_exception(h_.promise().error);
+            std::rethrow_exception(error);
         } catch (const std::exception& e) {
             LOG_ERROR("routine stopped by an error: " << e.what());
         } catch (...) {
             LOG_ERROR("routine stopped by an unknown error");
         }
-        destroy();
-        return false;
+        return false; // finished at its final suspend; its owner frees the frame
     }
-    return !h_.done();
+    return !h.done();
 }
 
 RoutineAwaiter nextFrame() {

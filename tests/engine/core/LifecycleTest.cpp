@@ -1,6 +1,7 @@
 #include "CoreTestSupport.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace sky;
 using namespace sky::test;
@@ -192,6 +193,49 @@ TEST_F(EngineTest, RoutinesWaitAFrameAConditionAndRealTime) {
     EXPECT_EQ(w->steps.back(), "real time");
     EXPECT_EQ(w->runningCoroutines(), 0u);
     Time::setTimeScale(1);
+}
+
+class RoutineSpawner : public Component {
+public:
+    int children = 0;
+    bool finished = false;
+    Routine child() {
+        ++children;
+        co_await nextFrame();
+    }
+    Routine run(int n) {
+        co_await nextFrame(); // from here on the engine resumes it from its own list
+        for (int i = 0; i < n; ++i) startCoroutine(child());
+        co_await nextFrame();
+        finished = true;
+    }
+    Routine fail() {
+        co_await nextFrame();
+        throw std::runtime_error("no more fuel");
+    }
+};
+
+// Routines started from inside a running routine grow the engine's list past what it had room
+// for; the routine that started them must carry on unharmed.
+TEST_F(EngineTest, RoutineThatStartsManyRoutinesCarriesOn) {
+    auto* s = GameObject::create("S")->addComponent<RoutineSpawner>();
+    s->startCoroutine(s->run(500));
+    frames(1);
+    EXPECT_EQ(s->children, 500);
+    EXPECT_FALSE(s->finished);
+    frames(2);
+    EXPECT_TRUE(s->finished);
+    EXPECT_EQ(s->runningCoroutines(), 0u);
+}
+
+TEST_F(EngineTest, RoutineThatThrowsIsLoggedAndStopsAlone) {
+    auto* s = GameObject::create("S")->addComponent<RoutineSpawner>();
+    s->startCoroutine(s->fail());
+    s->startCoroutine(s->run(3));
+    frames(3);
+    EXPECT_TRUE(Log::contains("routine stopped by an error: no more fuel"));
+    EXPECT_TRUE(s->finished) << "the other routine goes on";
+    EXPECT_EQ(s->runningCoroutines(), 0u);
 }
 
 TEST_F(EngineTest, TimeScaleZeroFreezesGameTimeButNotUnscaledTime) {
