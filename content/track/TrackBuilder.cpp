@@ -66,8 +66,8 @@ std::vector<sky::TrackSample> edgeSamples(const std::vector<sky::TrackSample>& r
     return out;
 }
 
-/// A transparent half tube over a straight stretch of road.
-std::shared_ptr<sky::Mesh> tube(const std::vector<sky::TrackSample>& road, float radius) {
+/// A half tube over a stretch of road, its faces turned to be seen from inside or from outside.
+std::shared_ptr<sky::Mesh> tube(const std::vector<sky::TrackSample>& road, float radius, bool inside) {
     auto mesh = std::make_shared<sky::Mesh>("TunnelTube");
     constexpr int kRing = 18;
     for (size_t i = 0; i < road.size(); ++i) {
@@ -79,22 +79,125 @@ std::shared_ptr<sky::Mesh> tube(const std::vector<sky::TrackSample>& road, float
             const float a = sky::Mathf::PI * float(k) / kRing;
             const Vector3 dir = right * std::cos(a) + Vector3::up() * std::sin(a);
             mesh->vertices.push_back(road[i].position + dir * radius);
-            mesh->normals.push_back(dir * -1.0f);
+            mesh->normals.push_back(inside ? dir * -1.0f : dir);
             mesh->uv.push_back({float(k) / kRing, float(i) * 0.1f});
         }
     }
     std::vector<uint32_t> tris;
+    const auto& v = mesh->vertices;
+    auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
+        // The engine draws a triangle whose (b - a) × (c - a) points the way its face looks.
+        if (Vector3::dot(Vector3::cross(v[b] - v[a], v[c] - v[a]), mesh->normals[a]) < 0) std::swap(b, c);
+        tris.insert(tris.end(), {a, b, c});
+    };
     for (uint32_t i = 0; i + 1 < road.size(); ++i)
         for (uint32_t k = 0; k < kRing; ++k) {
             const uint32_t a = i * (kRing + 1) + k, b = a + 1, c = a + kRing + 1, d = c + 1;
-            tris.insert(tris.end(), {a, c, b, b, c, d});
+            tri(a, c, b);
+            tri(b, c, d);
         }
     mesh->setTriangles(std::move(tris));
     mesh->markModified();
     return mesh;
 }
 
+GameObject* part(const char* name, GameObject* parent, std::shared_ptr<sky::Mesh> mesh,
+                 std::vector<std::shared_ptr<sky::Material>> mats) {
+    GameObject* go = GameObject::create(name, &parent->transform());
+    go->setLayer(kGroundLayer);
+    addMesh(go, std::move(mesh), std::move(mats));
+    return go;
+}
+
+/// A solid bed `halfWidth` either side of the road's centre, its top just under the road surface
+/// and its sides going `depth` down.
+std::shared_ptr<sky::Mesh> bed(const std::vector<sky::TrackSample>& road, float halfWidth, float depth) {
+    std::vector<sky::TrackSample> out;
+    for (const auto& smp : road) out.push_back({smp.position - Vector3{0, 0.05f, 0}, halfWidth * 2, 0});
+    return sky::MeshBuilder::trackPiece(out, depth);
+}
+
+/// A wall across the road's end at `end` (the road's centre, heading along the road), adding to
+/// the course's collision. `stripes`: a crash wall faced with red and white boards.
+void addEndWall(GameObject* parent, sky::CollisionMesh& collision, Vector3 end, float heading, float width,
+                float height, std::shared_ptr<sky::Material> face, bool stripes) {
+    GameObject* wall = GameObject::create("EndWall", &parent->transform());
+    wall->setLayer(kGroundLayer);
+    wall->transform().setPositionAndRotation(end + TrackPath::forward(heading) * 0.3f + Vector3{0, height * 0.5f - 0.5f, 0},
+                                             TrackPath::rotation(heading));
+    auto mesh = sky::MeshBuilder::box({width + 0.8f, height, 0.6f});
+    addMesh(wall, mesh, {std::move(face)});
+    const int base = int(collision.vertices.size());
+    for (const Vector3& p : mesh->vertices) collision.vertices.push_back(wall->transform().transformPoint(p));
+    for (uint32_t i : mesh->allTriangles()) collision.triangles.push_back(base + int(i));
+    if (!stripes) return;
+    auto red = flat("CrashBoardRed", {0.85f, 0.08f, 0.06f, 1});
+    auto white = flat("CrashBoardWhite", {0.95f, 0.95f, 0.93f, 1});
+    const int boards = std::max(1, int(std::round(width / 2.0f)));
+    const float w = width / float(boards);
+    for (int i = 0; i < boards; ++i) {
+        GameObject* b = GameObject::create("CrashBoard", &wall->transform());
+        b->setLayer(kGroundLayer);
+        b->transform().setLocalPosition({-width * 0.5f + w * (float(i) + 0.5f), 0.1f, -0.35f});
+        addMesh(b, sky::MeshBuilder::box({w - 0.05f, height - 0.5f, 0.1f}), {i % 2 ? white : red});
+    }
+}
+
+/// Where the road dives under the sea it first enters a covered way: a concrete half tube lit by
+/// lamps under its crown, on a solid bed whose sides keep the sea out (the sea is cut away over
+/// it), with a portal arch at its mouth. So the view never crosses the water's surface: it goes
+/// from the open air into the covered way and from there into the glass tube under the sea.
+void buildCoveredWay(GameObject* parent, const std::vector<sky::TrackSample>& road,
+                     const std::shared_ptr<sky::Material>& concrete, const std::shared_ptr<sky::Material>& lamp) {
+    GameObject* way = GameObject::create("CoveredWay", &parent->transform());
+    way->setLayer(kGroundLayer);
+    part("Vault", way, tube(road, kTubeRadius, true), {concrete});
+    part("VaultOutside", way, tube(road, kTubeRadius + 0.4f, false), {concrete});
+    part("Bed", way, bed(road, kCoveredBedHalfWidth, 45.0f), {concrete});
+    for (size_t i = 0; i < road.size(); i += 2) {
+        GameObject* l = part("Lamp", way, sky::MeshBuilder::box({0.7f, 0.12f, 2.2f}), {lamp});
+        const Vector3 prev = road[i > 0 ? i - 1 : i].position, next = road[i + 1 < road.size() ? i + 1 : i].position;
+        const Vector3 fwd = next - prev;
+        l->transform().setPositionAndRotation(road[i].position + Vector3{0, kTubeRadius - 0.2f, 0},
+                                              TrackPath::rotation(std::atan2(fwd.x, fwd.z) * sky::Mathf::Rad2Deg));
+    }
+    // The mouth is the covered way's higher end; the portal faces the open road.
+    const bool mouthFirst = road.front().position.y > road.back().position.y;
+    const Vector3 mouth = mouthFirst ? road.front().position : road.back().position;
+    const Vector3 inner = mouthFirst ? road[1].position : road[road.size() - 2].position;
+    Vector3 in = inner - mouth;
+    in.y = 0;
+    in = in.normalized();
+    const float heading = std::atan2(in.x, in.z) * sky::Mathf::Rad2Deg;
+    GameObject* portal = part("Portal", way, sky::MeshBuilder::arch(kTubeRadius - 0.1f, kTubeRadius + 1.8f, 1.4f, 24),
+                              {concrete});
+    portal->transform().setPositionAndRotation(mouth, TrackPath::rotation(heading));
+    // Under the road at the mouth, the bed's open end is walled up down to the sea bed.
+    const float top = mouth.y - 0.15f;
+    GameObject* cap = part("PortalFoot", way, sky::MeshBuilder::box({kCoveredBedHalfWidth * 2 + 3.6f, top - kSeabed, 1.4f}),
+                           {concrete});
+    cap->transform().setPositionAndRotation(mouth - in * 0.8f + Vector3{0, (top + kSeabed) * 0.5f - mouth.y, 0},
+                                            TrackPath::rotation(heading));
+}
+
 } // namespace
+
+std::vector<std::pair<float, float>> coveredWays(const TrackPath& path) {
+    std::vector<std::pair<float, float>> out;
+    const auto& table = pieces();
+    for (size_t p = 0; p < table.size(); ++p) {
+        const PieceKind kind = table[p].kind;
+        if (kind == PieceKind::Tunnel || kind == PieceKind::Gap || kind == PieceKind::Platform) continue;
+        float from = -1, to = -1;
+        for (const PathSample& s : path.pieceSamples(int(p)))
+            if (s.position.y < kSeaLevel + kPortalMouthHeight) {
+                if (from < 0) from = s.distance;
+                to = s.distance;
+            }
+        if (to > from) out.push_back({from, to});
+    }
+    return out;
+}
 
 Color sectionColour(int cp) {
     static const Color palette[] = {
@@ -182,6 +285,8 @@ BuiltCourse buildCourse(const TrackPath& path) {
     auto tubeMat = flat("TunnelGlass", {0.55f, 0.85f, 1.0f, 0.25f}, sky::MaterialKind::Transparent);
     tubeMat->doubleSided = true;
     auto pillarMat = flat("Concrete", {0.62f, 0.60f, 0.58f, 1});
+    auto concrete = flat("TunnelConcrete", {0.56f, 0.55f, 0.53f, 1});
+    auto lamp = flat("TunnelLamp", {1.0f, 0.82f, 0.55f, 1}, sky::MaterialKind::Additive);
     auto pillarMesh = sky::MeshBuilder::cylinder(0.5f, 1.0f, 12);
 
     sky::CollisionMesh collision;
@@ -205,15 +310,8 @@ BuiltCourse buildCourse(const TrackPath& path) {
             addMesh(r, railMesh, {rail});
             appendCollision(collision, *railMesh);
         }
-        GameObject* wall = GameObject::create("EndWall", &go->transform());
-        wall->setLayer(kGroundLayer);
-        const Vector3 wallPos = s0.position + back * (kStartApron + 0.3f) + Vector3{0, kRailHeight * 0.5f - 0.2f, 0};
-        wall->transform().setPositionAndRotation(wallPos, TrackPath::rotation(s0.heading));
-        auto wallMesh = sky::MeshBuilder::box({s0.width + 0.8f, kRailHeight + 0.6f, 0.6f});
-        addMesh(wall, wallMesh, {rail});
-        const int base = int(collision.vertices.size());
-        for (const Vector3& v : wallMesh->vertices) collision.vertices.push_back(wall->transform().transformPoint(v));
-        for (uint32_t i : wallMesh->allTriangles()) collision.triangles.push_back(base + int(i));
+        addEndWall(go, collision, s0.position + back * kStartApron, s0.heading + 180.0f, s0.width, kRailHeight + 0.6f, rail,
+                   false);
         for (float d = 8; d < kStartApron; d += 20) {
             const Vector3 at = s0.position + back * d;
             const float top = at.y - kRoadThickness;
@@ -277,13 +375,19 @@ BuiltCourse buildCourse(const TrackPath& path) {
                 appendCollision(collision, *railMesh);
             }
         }
-        // The tube covers the road wherever it runs under the sea.
-        std::vector<sky::TrackSample> under;
-        for (const auto& smp : samples)
-            if (smp.position.y < kSeaLevel + 3.0f) under.push_back(smp);
-        if (under.size() >= 2) {
-            GameObject* t = GameObject::create("TunnelTube", &go->transform());
-            addMesh(t, tube(under, pc.width * 0.5f + 1.5f), {tubeMat});
+        if (pc.kind == PieceKind::Tunnel) {
+            // A glass tube on a floor under the sea.
+            part("TunnelTube", go, tube(samples, kTubeRadius, true), {tubeMat});
+            part("TunnelFloor", go, bed(samples, kCoveredBedHalfWidth, 2.0f), {concrete});
+        } else {
+            std::vector<sky::TrackSample> covered;
+            for (const auto& smp : samples)
+                if (smp.position.y < kSeaLevel + kPortalMouthHeight) covered.push_back(smp);
+            if (covered.size() >= 2) buildCoveredWay(go, covered, concrete, lamp);
+        }
+        if (pc.features & kEndWall) {
+            const PathSample end = path.at(path.pieceEnd(piece));
+            addEndWall(go, collision, end.position, end.heading, pc.width, 2.6f, rail, true);
         }
         if (pc.features & kPillars) {
             for (float d = path.pieceStart(piece) + kPillarSpacing * 0.5f; d < path.pieceEnd(piece); d += kPillarSpacing) {

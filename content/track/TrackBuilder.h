@@ -22,6 +22,11 @@ namespace track {
 /// Physics layer of the road, rails and ground (the camera and shadows cast against it).
 inline constexpr int kGroundLayer = 9;
 inline constexpr int kSmallDecoLayer = 13, kMediumDecoLayer = 14, kLargeDecoLayer = 15;
+/// Radius of the half tube over the road under the sea, glass in the tunnel and concrete on the
+/// covered ways that lead down to it and back up.
+inline constexpr float kTubeRadius = 8.5f;
+/// Half the width of the solid bed the covered ways stand on (its sides keep the sea out).
+inline constexpr float kCoveredBedHalfWidth = kTubeRadius + 0.3f;
 
 struct BuiltCourse {
     sky::GameObject* root = nullptr;
@@ -36,6 +41,10 @@ BuiltCourse buildCourse(const TrackPath& path);
 std::shared_ptr<sky::Material> roadMaterial();
 /// Section colour (one per checkpoint section) for the road's sides and the arches.
 sky::Color sectionColour(int cp);
+
+/// Distance ranges (from, to) of the covered ways: the stretches of road outside the tunnel
+/// piece that run lower than kPortalMouthHeight above the sea, from their mouth to the tunnel.
+std::vector<std::pair<float, float>> coveredWays(const TrackPath& path);
 
 /// Road samples of one piece for MeshBuilder::trackPiece, shifted by `origin`.
 std::vector<sky::TrackSample> roadSamples(const TrackPath& path, int piece, sky::Vector3 origin = {});

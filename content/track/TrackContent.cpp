@@ -42,6 +42,7 @@ void setSky() {
     sky::RenderSettings::fogMode = sky::FogMode::ExponentialSquared;
     sky::RenderSettings::fogColor = {0.74f, 0.82f, 0.90f, 1};
     sky::RenderSettings::fogDensity = 0.0011f;
+    sky::RenderSettings::skyHiddenBelow = track::kSeaLevel; // the sea reaches past the far clip all round
     sky::GameObject* sun = sky::GameObject::create("Sun");
     sun->transform().setEulerAngles({42, -35, 0});
     auto* light = sun->addComponent<sky::Light>();

@@ -10,6 +10,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 #include "game/missions/BonusNos.h"
 #include "game/missions/BonusTime.h"
 #include "game/missions/CheckpointKrank.h"
@@ -64,9 +65,81 @@ GameObject* volumeAt(const TrackPath& path, const std::string& name, float dista
     return go;
 }
 
+/// One row of a hole in the sea: at `z` along the surface's frame, open `halfWidth` either side of `x`.
+struct HoleRow {
+    float z, x, halfWidth;
+};
+
+/// The sea's surface, `size` across, centred on its object, with holes given as rows in order
+/// along z (the holes one after the other along z, never side by side). Cells stay within about
+/// 100 m, like the plain sea plane's grid.
+std::shared_ptr<sky::Mesh> seaSurface(float size, const std::vector<std::vector<HoleRow>>& holes) {
+    constexpr float kCell = 100.0f;
+    auto mesh = std::make_shared<sky::Mesh>("SeaSurface");
+    std::vector<uint32_t> tris;
+    auto vert = [&](float x, float z) {
+        mesh->vertices.push_back({x, 0, z});
+        mesh->normals.push_back(Vector3::up());
+        mesh->uv.push_back({x / 40.0f, z / 40.0f});
+        return uint32_t(mesh->vertices.size() - 1);
+    };
+    auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
+        const auto& v = mesh->vertices;
+        if (Vector3::cross(v[b] - v[a], v[c] - v[a]).y < 0) std::swap(b, c);
+        tris.insert(tris.end(), {a, b, c});
+    };
+    // A band between z0 and z1 whose x runs from a0..b0 at z0 to a1..b1 at z1.
+    auto band = [&](float z0, float a0, float b0, float z1, float a1, float b1) {
+        const int nx = std::max(1, int(std::ceil(std::max(b0 - a0, b1 - a1) / kCell)));
+        const int nz = std::max(1, int(std::ceil((z1 - z0) / kCell)));
+        for (int j = 0; j < nz; ++j)
+            for (int i = 0; i < nx; ++i) {
+                auto at = [&](int ii, int jj) {
+                    const float tz = float(jj) / float(nz), tx = float(ii) / float(nx);
+                    const float a = a0 + (a1 - a0) * tz, b = b0 + (b1 - b0) * tz;
+                    return vert(a + (b - a) * tx, z0 + (z1 - z0) * tz);
+                };
+                const uint32_t p = at(i, j), q = at(i + 1, j), r = at(i + 1, j + 1), t = at(i, j + 1);
+                tri(p, q, r);
+                tri(p, r, t);
+            }
+    };
+    const float h = size * 0.5f;
+    float z = -h;
+    for (const auto& rows : holes) {
+        band(z, -h, h, rows.front().z, -h, h);
+        for (size_t i = 0; i + 1 < rows.size(); ++i) {
+            const HoleRow &r0 = rows[i], &r1 = rows[i + 1];
+            band(r0.z, -h, r0.x - r0.halfWidth, r1.z, -h, r1.x - r1.halfWidth);
+            band(r0.z, r0.x + r0.halfWidth, h, r1.z, r1.x + r1.halfWidth, h);
+        }
+        z = rows.back().z;
+    }
+    band(z, -h, h, h, -h, h);
+    mesh->setTriangles(std::move(tris));
+    mesh->markModified();
+    return mesh;
+}
+
 std::shared_ptr<sky::AudioClip> sharedHorn() {
     static auto clip = hornClip();
     return clip;
+}
+
+/// Black and white squares of 1 m over a strip `across` × `along` metres (a box's top face runs
+/// its texture's u along the strip and v across it).
+std::shared_ptr<sky::Material> finishLineMaterial(float across, float along) {
+    constexpr int kCell = 16;
+    const int cellsU = std::max(1, int(std::lround(along))), cellsV = std::max(1, int(std::lround(across)));
+    auto tex = std::make_shared<sky::Texture2D>(cellsU * kCell, cellsV * kCell);
+    tex->name = "FinishLine";
+    for (int y = 0; y < cellsV * kCell; ++y)
+        for (int x = 0; x < cellsU * kCell; ++x)
+            tex->setPixel(x, y, (x / kCell + y / kCell) % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.06f, 0.06f, 0.06f, 1});
+    tex->apply();
+    auto m = std::make_shared<sky::Material>("FinishLine");
+    m->setMainTexture(tex);
+    return m;
 }
 
 } // namespace
@@ -163,7 +236,12 @@ std::vector<CheckpointKrank*> buildCheckpoints(const TrackPath& path) {
         const Vector3 r = TrackPath::right(s.heading);
         cp->fireworksPos = {s.position + r * inner + Vector3{0, 2, 0}, s.position - r * inner + Vector3{0, 2, 0},
                             s.position + Vector3{0, inner + 4, 0}};
-        if (row.cp == CheckpointKrank::kFinaleCP) cp->fireworksPos.push_back(s.position + Vector3{0, inner + 10, 0});
+        if (row.cp == CheckpointKrank::kFinaleCP) {
+            cp->fireworksPos.push_back(s.position + Vector3{0, inner + 10, 0});
+            // The finish line under the last arch.
+            visual("FinishLine", go, sky::MeshBuilder::box({s.width, 0.05f, 2.0f}), finishLineMaterial(s.width, 2.0f),
+                   {0, 0.03f, 0});
+        }
 
         // Shown while it is current: guide beacons down its section. Kept one checkpoint longer:
         // the flags on its arch.
@@ -225,7 +303,7 @@ void buildPickupsAndVolumes(const TrackPath& path) {
         const float d = path.pieceEnd(row.piece) - row.before;
         GameObject* go = volumeAt(path, "DecrocheCam", d, {table[size_t(row.piece)].width, 4, 2});
         go->setTag("DecrocheCam");
-        const PathSample s = path.at(d + 35);
+        const PathSample s = path.at(d + row.ahead);
         const Vector3 cameraStart = s.position + TrackPath::right(s.heading) * 9.0f + Vector3{0, 5, 0};
 #ifdef SKY_HAS_CAMERA_CONTENT
         sky::content::addDecrocheCam(*go, cameraStart, row.time, row.speed, row.slowMotion);
@@ -257,9 +335,36 @@ void buildSea(const TrackPath& path) {
     const float size = std::max(hi.x - lo.x, hi.z - lo.z) + 3000.0f;
     GameObject* sea = GameObject::create("Sea");
     sea->transform().setPosition(centre);
+    // The surface lies square to the tunnel, so the covered ways on either side of it run along
+    // its own z axis, and is cut away over them.
+    float heading = 0;
+    for (size_t p = 0; p < pieces().size(); ++p)
+        if (pieces()[p].kind == PieceKind::Tunnel) heading = path.at(path.pieceStart(int(p))).heading;
+    GameObject* surface = GameObject::create("SeaSurface", &sea->transform());
+    surface->transform().setLocalRotation(TrackPath::rotation(heading));
+    const sky::Quaternion toLocal = sky::Quaternion::inverse(TrackPath::rotation(heading));
+    std::vector<std::vector<HoleRow>> holes;
+    for (const auto& [from, to] : coveredWays(path)) {
+        std::vector<HoleRow> rows;
+        // From just outside the mouth (the portal's foot stands there) to where the vault goes
+        // under water.
+        const bool down = path.at(from).position.y > path.at(to).position.y;
+        for (float d = from - (down ? 1.0f : 0.0f); d <= to + (down ? 0.0f : 1.0f) + 1e-3f; d += 1.0f) {
+            const PathSample s = path.at(d);
+            const float y = s.position.y - kSeaLevel;
+            const float r = kTubeRadius + 0.2f; // the middle of the vault's wall
+            if (y <= -r + 0.05f) continue;     // the vault is under water here
+            const Vector3 local = toLocal * (s.position - centre);
+            rows.push_back({local.z, local.x, y >= 0 ? kCoveredBedHalfWidth : std::sqrt(r * r - y * y)});
+        }
+        if (rows.size() < 2) continue;
+        std::sort(rows.begin(), rows.end(), [](const HoleRow& a, const HoleRow& b) { return a.z < b.z; });
+        holes.push_back(std::move(rows));
+    }
+    std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.front().z < b.front().z; });
     auto water = mat("Sea", {0.10f, 0.36f, 0.55f, 0.85f}, sky::MaterialKind::Water);
-    sea->addComponent<sky::MeshFilter>()->mesh = sky::MeshBuilder::plane(size, size, 64, size / 40);
-    sea->addComponent<sky::MeshRenderer>()->setSharedMaterial(water);
+    surface->addComponent<sky::MeshFilter>()->mesh = seaSurface(size, holes);
+    surface->addComponent<sky::MeshRenderer>()->setSharedMaterial(water);
     auto* vol = sea->addComponent<sky::BoxCollider>();
     vol->setIsTrigger(true);
     vol->setSize({size, 200, size});

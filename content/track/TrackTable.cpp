@@ -8,7 +8,9 @@ constexpr unsigned P = kPillars;
 } // namespace
 
 // Edit freely: the scene, the collision and the racing line follow. Heights must keep the
-// course above the sea except in the tunnel; checkpoints must run 1..13 in order.
+// course above the sea except in the tunnel, whose tube must lie wholly under the water (its
+// road 9 m or more below the surface); checkpoints must run 1..13 in order, and the road goes on
+// past the last one, far enough for a car left rolling at the win to stop.
 const std::vector<Piece>& pieces() {
     static const std::vector<Piece> table = {
         // kind        len  turn climb bank width speed nitro cp features
@@ -30,9 +32,9 @@ const std::vector<Piece>& pieces() {
         {K::Ramp,      20,    0, 1.5f,  0,  14,  120, false, 0, P},
         {K::Gap,       26,    0, -2.5f,  0,  14,  120, false, 0, kNone},             // second water gap
         {K::Road,     110,    0,   0,   0,  14,  120, false, 6, P},
-        {K::Road,     300,    0, -47,   0,  14,  105, false, 0, P | kRails},        // down under the sea
+        {K::Road,     300,    0, -50,   0,  14,  105, false, 0, P | kRails},        // down under the sea
         {K::Tunnel,   160,    0,   0,   0,  12,  100, false, 7, kRails},
-        {K::Road,     300,    0,  47,   0,  14,  100, false, 0, P | kRails},        // back up
+        {K::Road,     300,    0,  50,   0,  14,  100, false, 0, P | kRails},        // back up
         {K::Road,     120,   60,   0,   8,  14,   95, false, 8, P | kRails | kNosBonus},
         {K::Road,     250,    0,   0,   0,  14,  200, true,  9, P},                 // fast straight
         {K::Road,     110,  -45,   0,  -8,  14,   95, false, 0, P | kRails},        // esses
@@ -43,6 +45,7 @@ const std::vector<Piece>& pieces() {
         {K::Road,     220,    0,   0,   0,  14,  145, false, 11, P},
         {K::Road,     280,  120,   0,  14,  14,   95, false, 12, P | kDeadZone},    // long banked right-hander
         {K::Road,     180,    0,   0,   0,  14,  150, true,  13, P | kRails},       // home straight
+        {K::Road,     120,    0,   0,   0,  14,  150, false, 0, P | kRails | kEndWall}, // run-out past the finish
     };
     return table;
 }
@@ -69,9 +72,9 @@ const std::vector<CheckpointRow>& checkpoints() {
 
 const std::vector<DecrocheRow>& decrocheShots() {
     static const std::vector<DecrocheRow> table = {
-        // piece before time speed slow
-        {2, 12, 2.0f, 20, false},  // the first jump
-        {26, 20, 3.0f, 25, true},  // the big jump, in slow motion
+        // piece before ahead time speed slow
+        {2, 12, 22, 2.0f, 20, false},  // the first jump: the car closes in on the camera
+        {26, 20, 35, 3.0f, 25, true},  // the big jump, in slow motion
     };
     return table;
 }

@@ -27,6 +27,7 @@ enum Feature : unsigned {
     kDeadZone = 1u << 3,   // deadly fences just off the outer edge
     kRails = 1u << 4,      // solid side walls
     kPillars = 1u << 5,    // supports down to the sea
+    kEndWall = 1u << 6,    // a crash wall across the road at the piece's end
 };
 
 struct Piece {
@@ -54,6 +55,7 @@ struct CheckpointRow {
 struct DecrocheRow {
     int piece;        // index into pieces()
     float before;     // m before the end of that piece
+    float ahead;      // m along the road from the volume to where the camera starts
     float time;       // s the shot lasts
     float speed;      // m/s of the camera along the car's heading
     bool slowMotion;
@@ -71,5 +73,7 @@ inline constexpr float kStartTriggerAt = 12.0f;
 inline constexpr float kBarrierAt = 34.0f;
 /// Sea level (the water's surface).
 inline constexpr float kSeaLevel = 0.0f;
+/// Where a road diving under the sea enters its covered way (road height above the sea).
+inline constexpr float kPortalMouthHeight = 4.0f;
 
 } // namespace track

@@ -8,8 +8,11 @@
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/Config.h"
+#include "content/track/TrackTable.h"
+#include "game/camera/DecrocheCam.h"
 #include "game/vehicle/CarController.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +53,23 @@ bool groundBelow(sky::Vector3 at, sky::RaycastHit& hit) {
     return sky::Physics::raycast(at + sky::Vector3{0, 2, 0}, {0, -1, 0}, hit, 4.0f, 1u << track::kGroundLayer);
 }
 
+/// Whether the sea's drawn surface lies over a point (seen from straight above).
+bool waterOver(sky::Vector3 at) {
+    sky::GameObject* surface = sky::GameObject::find("SeaSurface");
+    if (!surface) return false;
+    const auto& mesh = *surface->getComponent<sky::MeshFilter>()->mesh;
+    std::vector<sky::Vector3> w;
+    for (const sky::Vector3& v : mesh.vertices) w.push_back(surface->transform().transformPoint(v));
+    const auto tris = mesh.allTriangles();
+    auto edge = [](sky::Vector3 a, sky::Vector3 b, sky::Vector3 p) { return (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x); };
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const sky::Vector3 a = w[tris[i]], b = w[tris[i + 1]], c = w[tris[i + 2]];
+        const float e0 = edge(a, b, at), e1 = edge(b, c, at), e2 = edge(c, a, at);
+        if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) return true;
+    }
+    return false;
+}
+
 TEST_F(TrackSceneTest, TheRoadIsSolidAlongTheCourseAndBehindTheStartLine) {
     const track::TrackPath& path = track::TrackPath::course();
     const auto& table = track::pieces();
@@ -69,6 +89,63 @@ TEST_F(TrackSceneTest, TheRoadIsSolidAlongTheCourseAndBehindTheStartLine) {
         sky::RaycastHit hit;
         EXPECT_TRUE(groundBelow(track::kStartPosition + back * d, hit)) << d << " m behind the start line";
     }
+}
+
+TEST_F(TrackSceneTest, TheRoadRunsOnPastTheFinishToAWall) {
+    // A car left rolling at the win (drag 0.5, handbrake) stops within about 40 m from 150 km/h.
+    const track::TrackPath& path = track::TrackPath::course();
+    const float finish = path.checkpointDistance(13);
+    EXPECT_GE(path.length() - finish, 100.0f);
+    const track::PathSample end = path.at(path.length());
+    const sky::Vector3 from = path.at(path.length() - 20).position + sky::Vector3{0, 1, 0};
+    sky::RaycastHit hit;
+    ASSERT_TRUE(sky::Physics::raycast(from, track::TrackPath::forward(end.heading), hit, 30.0f, 1u << track::kGroundLayer));
+    EXPECT_NEAR(hit.distance, 20.0f, 0.5f);
+}
+
+TEST_F(TrackSceneTest, TheViewGoesUnderTheSeaOnlyInsideTheCoveredWayAndTheTube) {
+    const track::TrackPath& path = track::TrackPath::course();
+    const auto& table = track::pieces();
+    const auto ways = track::coveredWays(path);
+    ASSERT_EQ(ways.size(), 2u); // down to the tunnel and back up
+    for (const track::PathSample& s : path.samples()) {
+        const bool tunnel = table[size_t(s.piece)].kind == track::PieceKind::Tunnel;
+        bool covered = false;
+        for (const auto& [from, to] : ways) covered = covered || (s.distance >= from && s.distance <= to);
+        if (s.position.y < track::kSeaLevel + 3.0f) {
+            EXPECT_TRUE(tunnel || covered) << "open road near the water at " << s.distance << " m";
+        }
+        if (tunnel) {
+            EXPECT_LT(s.position.y + track::kTubeRadius, track::kSeaLevel) << "the tube breaks the surface at " << s.distance;
+        }
+        // No water across the covered way while its vault stands above the surface, where the
+        // camera following the car goes down through sea level.
+        if (covered && s.position.y + track::kTubeRadius > track::kSeaLevel + 0.5f) {
+            EXPECT_FALSE(waterOver(s.position)) << "water inside the covered way at " << s.distance << " m";
+        }
+    }
+    // The sea is whole elsewhere: beside the covered way and over the tube.
+    const track::PathSample mouth = path.at(ways[0].first + 20);
+    EXPECT_TRUE(waterOver(mouth.position + track::TrackPath::right(mouth.heading) * (track::kCoveredBedHalfWidth + 1)));
+    for (size_t p = 0; p < table.size(); ++p)
+        if (table[p].kind == track::PieceKind::Tunnel) {
+            EXPECT_TRUE(waterOver(path.at((path.pieceStart(int(p)) + path.pieceEnd(int(p))) * 0.5f).position));
+        }
+}
+
+TEST_F(TrackSceneTest, TheFirstDetachShotStartsCloseEnoughToFrameTheCar) {
+    std::vector<DecrocheCam*> shots = sky::GameObject::findObjectsOfType<DecrocheCam>();
+    ASSERT_EQ(shots.size(), track::decrocheShots().size());
+    const track::TrackPath& path = track::TrackPath::course();
+    auto fromStart = [](DecrocheCam* d) { return (d->transform().position() - track::kStartPosition).magnitude(); };
+    DecrocheCam* first = nullptr;
+    for (DecrocheCam* d : shots)
+        if (!first || fromStart(d) < fromStart(first)) first = d;
+    ASSERT_TRUE(first->DecrochePos);
+    const sky::Vector3 along = first->DecrochePos->transform().position() - first->transform().position();
+    const float ahead = sky::Vector3::dot(along, track::TrackPath::forward(path.at(0).heading));
+    EXPECT_GE(ahead, 20.0f);
+    EXPECT_LE(ahead, 25.0f);
 }
 
 TEST_F(TrackSceneTest, TheCarSettlesOnTheRoadAtItsStartUpSpawnPoint) {
