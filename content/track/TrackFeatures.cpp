@@ -142,6 +142,36 @@ std::shared_ptr<sky::Material> finishLineMaterial(float across, float along) {
     return m;
 }
 
+/// The water seen from inside the glass tube: a box of deep blue around it, its faces turned
+/// inwards, so the view out through the glass (and up at the surface) is of water, not of the sky.
+/// Drawn only while the camera is under the surface.
+void buildUnderwaterView(const TrackPath& path, float heading) {
+    const auto& table = pieces();
+    for (size_t p = 0; p < table.size(); ++p) {
+        if (table[p].kind != PieceKind::Tunnel) continue;
+        const PathSample a = path.at(path.pieceStart(int(p))), b = path.at(path.pieceEnd(int(p)));
+        const float length = (b.position - a.position).magnitude() + 80.0f;
+        const float depth = 40.0f;
+        auto mesh = sky::MeshBuilder::box({70.0f, depth, length});
+        for (Vector3& n : mesh->normals) n = n * -1.0f;
+        // No end faces: the road runs through them, and the camera behind the car would see it
+        // through a wall of water.
+        std::vector<uint32_t> tris;
+        const std::vector<uint32_t> all = mesh->allTriangles();
+        for (size_t i = 0; i + 2 < all.size(); i += 3)
+            if (std::fabs(mesh->normals[all[i]].z) < 0.5f) tris.insert(tris.end(), {all[i], all[i + 2], all[i + 1]});
+        mesh->setSubMeshCount(1);
+        mesh->setTriangles(std::move(tris));
+        mesh->markModified();
+        auto deep = mat("UnderwaterView", {0.04f, 0.22f, 0.36f, 0.8f}, sky::MaterialKind::Transparent);
+        Vector3 centre = (a.position + b.position) * 0.5f;
+        centre.y = kSeaLevel - 0.05f - depth * 0.5f;
+        GameObject* go = visual("UnderwaterView", nullptr, mesh, deep);
+        go->transform().setPositionAndRotation(centre, TrackPath::rotation(heading));
+        go->addComponent<ShownUnderwater>()->level = kSeaLevel;
+    }
+}
+
 } // namespace
 
 StartArea buildStartArea(const TrackPath& path) {
@@ -388,6 +418,7 @@ void buildSea(const TrackPath& path) {
         box->setCenter({0, -12, 0}); // from 32 m down to 8 m above the surface
         tunnel->addComponent<WaterExcept>();
     }
+    buildUnderwaterView(path, heading);
     sea->addComponent<WaterTop>();
 }
 

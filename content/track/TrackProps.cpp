@@ -5,6 +5,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <cmath>
@@ -21,6 +23,12 @@ void PlatformMover::fixedUpdate() {
 }
 
 void Spinner::update() { transform().rotate({0, degreesPerSecond * sky::Time::deltaTime(), 0}, sky::Space::World); }
+
+void ShownUnderwater::lateUpdate() {
+    auto* renderer = gameObject().getComponent<sky::MeshRenderer>();
+    const sky::Camera* cam = sky::Camera::main();
+    if (renderer) renderer->setEnabled(cam && cam->transform().position().y < level);
+}
 
 void registerTrackPrefabs() {
     sky::Resources::registerPrefab(kFireworksPrefab, [] {

@@ -31,6 +31,14 @@ public:
     void update() override;
 };
 
+/// Draws its object's mesh only while the main camera is below `level` (the water around the
+/// tunnel, seen only from under the surface).
+class ShownUnderwater : public sky::Component {
+public:
+    float level = 0;
+    void lateUpdate() override;
+};
+
 inline constexpr const char* kFireworksPrefab = "fx/Fireworks";
 
 void registerTrackPrefabs();
