@@ -10,10 +10,14 @@
 #include "content/test/RenderTestScene.h"
 #include "content/test/TestScenes.h"
 #include "content/track/TrackContent.h"
+#include "engine/physics/Physics.h"
 
 namespace sky::content {
 
 void registerAll() {
+    // Every trigger handler of the game looks for volumes and for the car or the driver, never
+    // for the track itself: the car's and the ragdoll's volumes need no test against it.
+    Physics::triggersMeetScenery = false;
     static bool done = false;
     if (done) return;
     done = true;

@@ -21,6 +21,11 @@ public:
 
     /// World gravity (m/s²), read before each step.
     static inline Vector3 gravity{0, -9.81f, 0};
+    /// False: a trigger overlapping fixed solid scenery (no Rigidbody, not a trigger) reports
+    /// nothing and the pair is never tested, which saves a moving volume's test against the whole
+    /// track each step. For games whose trigger handlers only look for other volumes and for
+    /// moving bodies; read when pairs form, so set it before the scene is built.
+    static inline bool triggersMeetScenery = true;
 
     /// Stops (or restores) contacts and trigger reports between two layers, effective at once.
     static void ignoreLayerCollision(int a, int b, bool ignore = true);

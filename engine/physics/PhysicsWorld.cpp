@@ -39,6 +39,8 @@ bool WorldImpl::pairAllowed(const ObjInfo& a, const ObjInfo& b) {
     if (a.owner && a.owner == b.owner) return false;   // parts of one body
     if (!a.moving && !b.moving) return false;          // scenery against scenery
     if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false; // nothing to solve
+    if (!Physics::triggersMeetScenery && ((a.trigger && !b.moving && !b.trigger) || (b.trigger && !a.moving && !a.trigger)))
+        return false;
     return layersCollide(a.layerBits, b.layerBits);
 }
 
