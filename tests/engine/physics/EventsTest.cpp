@@ -61,6 +61,32 @@ TEST_F(PhysicsTest, FixedSceneryNeverTriggersAndKinematicBodiesDo) {
     EXPECT_EQ(log->count("tenter:Lift"), 1);
 }
 
+// A volume carried by a body meets the fixed road it overlaps, unless the game switches that
+// off; it still meets other bodies and fixed volumes either way.
+TEST_F(PhysicsTest, TriggersOnBodiesMeetSceneryUnlessSwitchedOff) {
+    Physics::gravity = {};
+    const bool saved = Physics::triggersMeetScenery;
+    for (bool meet : {true, false}) {
+        SCOPED_TRACE(meet);
+        SceneManager::reset(false);
+        Physics::triggersMeetScenery = meet;
+        box("Road", {0, -0.4f, 0}, {20, 0.1f, 20}, 0);
+        trigger("Gate", {0, 0, 0}, {2, 2, 2});
+        box("Crate", {0, 0.3f, 0}, {0.3f, 0.3f, 0.3f}); // clear of the road
+        GameObject* car = GameObject::create("Car");
+        auto* volume = car->addComponent<BoxCollider>();
+        volume->setSize({1, 1, 1});
+        volume->setIsTrigger(true);
+        car->addComponent<Rigidbody>()->setIsKinematic(true);
+        auto* log = car->addComponent<EventLog>();
+        frames(3);
+        EXPECT_EQ(log->count("tenter:Road"), meet ? 1 : 0);
+        EXPECT_EQ(log->count("tenter:Gate"), 1);
+        EXPECT_EQ(log->count("tenter:Crate"), 1);
+    }
+    Physics::triggersMeetScenery = saved;
+}
+
 TEST_F(PhysicsTest, CollisionReportsContactPointNormalAndImpactVelocity) {
     auto* floorLog = floor()->addComponent<EventLog>();
     GameObject* ball = sphere("Ball", {0, 3, 0});
