@@ -1,5 +1,6 @@
 // Scenery around the course: islands (ground, tagged "Terrain", layer 9), buoys (small, 13),
-// beacon towers (medium, 14) and sea stacks (large, 15). Placed by a seeded walk along the
+// beacon towers (medium, 14) and sea stacks (large, 15); whatever of it is solid is "Terrain",
+// the ground below the course that loses the run. Placed by a seeded walk along the
 // course, always well clear of the road.
 #include "content/track/TrackBuilder.h"
 #include "content/track/TrackFeatures.h"
@@ -81,6 +82,7 @@ void buildScenery(const TrackPath& path) {
             const Vector3 c = s.position + r * (side * 45.0f) + Vector3{0, -s.position.y, 0};
             GameObject* t = prop("BeaconTower", kMediumDecoLayer, cyl, tower, c + Vector3{0, 15, 0}, {3, 30, 3});
             t->addComponent<sky::BoxCollider>()->setSize({1, 1, 1});
+            t->setTag("Terrain"); // a car thrown onto its top loses the run instead of resting there
             prop("BeaconTop", kMediumDecoLayer, cyl, stripe, c + Vector3{0, 31, 0}, {3.6f, 2.5f, 3.6f});
         }
         if (n % 5 == 2) {
@@ -89,6 +91,7 @@ void buildScenery(const TrackPath& path) {
             const Vector3 c = s.position + r * (side * (160 + 120 * hash01(n + 3))) + Vector3{0, -s.position.y, 0};
             GameObject* st = prop("SeaStack", kLargeDecoLayer, cyl, rock, c + Vector3{0, h * 0.5f - 10, 0}, {30, h + 20, 26});
             st->addComponent<sky::BoxCollider>()->setSize({0.9f, 1, 0.9f});
+            st->setTag("Terrain");
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/Config.h"
 #include "content/track/TrackTable.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -146,6 +149,21 @@ TEST_F(TrackSceneTest, TheFirstDetachShotStartsCloseEnoughToFrameTheCar) {
     const float ahead = sky::Vector3::dot(along, track::TrackPath::forward(path.at(0).heading));
     EXPECT_GE(ahead, 20.0f);
     EXPECT_LE(ahead, 25.0f);
+}
+
+TEST_F(TrackSceneTest, SceneryInTheSeaIsGroundThatLosesTheRun) {
+    // A car thrown off the course must not come to rest on a tower or a rock below it with the
+    // clock running: every solid thing out there is "Terrain".
+    const std::set<std::string> course = {"Track", "MovingPlatform", "colisionStart"};
+    int scenery = 0;
+    for (sky::Collider* c : sky::GameObject::findObjectsOfType<sky::Collider>()) {
+        if (c->isTrigger() || c->gameObject().layer() == 8) continue; // the car's own
+        sky::GameObject& go = c->gameObject();
+        if (course.count(go.name()) || go.transform().root().gameObject().name() == "Player") continue;
+        ++scenery;
+        EXPECT_TRUE(go.compareTag("Terrain")) << go.name() << " is solid but not tagged Terrain";
+    }
+    EXPECT_GT(scenery, 10);
 }
 
 TEST_F(TrackSceneTest, TheCarSettlesOnTheRoadAtItsStartUpSpawnPoint) {
