@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RenderInterpolation.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -99,6 +100,7 @@ GameObject* buildGameCamera(const GameCameraSettings& s) {
     whoosh->volume = 0.8f;
 
     auto* move = go->addComponent<CameraMove>();
+    go->addComponent<RenderInterpolation>(); // CameraMove places it in fixed steps
     move->CAR_minAngle = s.CAR_minAngle;
     move->CHAR_minAngle = s.CHAR_minAngle;
     move->RAG_minAngle = s.RAG_minAngle;

@@ -5,6 +5,7 @@
 #include "content/cars/CarSounds.h"
 #include "content/characters/CharacterContent.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RenderInterpolation.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -138,6 +139,7 @@ GameObject* buildCar(int id) {
     body->setMass(s.mass);
     body->setDrag(0.05f);
     body->setAngularDrag(0.5f);
+    car->addComponent<sky::RenderInterpolation>(); // drawn between its physics steps
     // Body collision: a box over the lower body and a narrower one for the cabin.
     auto* hull = car->addComponent<sky::BoxCollider>();
     hull->setSize({b.width, b.height * b.hoodHeight, b.length});

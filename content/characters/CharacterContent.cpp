@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RenderInterpolation.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
@@ -100,6 +101,7 @@ void ragdollPiece(GameObject* b, Vector3 centre, Vector3 size, float mass, sky::
     auto* rb = b->addComponent<sky::Rigidbody>();
     rb->setMass(mass);
     rb->setIsKinematic(true);
+    b->addComponent<sky::RenderInterpolation>(); // drawn between physics steps once it falls
     rb->setDrag(0.05f);
     rb->setAngularDrag(0.3f);
     auto* box = b->addComponent<sky::BoxCollider>();
@@ -224,6 +226,7 @@ GameObject* buildCharacter(int id) {
     rb->setMass(75.0f * s.girth * s.height);
     rb->setConstraints(sky::RigidbodyConstraints::FreezeRotation);
     rb->setSleepingAllowed(false);
+    body->addComponent<sky::RenderInterpolation>();
     auto* capsule = body->addComponent<sky::CapsuleCollider>();
     capsule->setRadius(0.28f * s.girth);
     capsule->setHeight(1.75f * s.height);
@@ -232,6 +235,7 @@ GameObject* buildCharacter(int id) {
     GameObject* model = buildModel(id, true);
     model->transform().setParent(&root->transform(), false);
     model->addComponent<AnimatorMovement>();
+    model->addComponent<sky::RenderInterpolation>()->follow = body; // copies the body's pose each frame
     model->addComponent<AnimatorEvents>();
     model->addComponent<IKController>();
     auto* rag = model->addComponent<RagdollController>();

@@ -129,32 +129,33 @@ RenderInterpolation::DrawScope::DrawScope() {
     const float a = s.alpha;
 
     // Where each object is drawn, from the poses as the logic left them; followers after the
-    // objects they follow.
+    // objects they follow. Only what moved in its last step is placed: the rest keeps its place
+    // under its parent (a limb the animation poses each frame stays on its drawn body).
+    s.order.clear();
     for (RenderInterpolation* e : s.entries) e->drawReady_ = false;
     for (int pass = 0; pass < 2; ++pass) {
         for (RenderInterpolation* e : s.entries) {
             GameObject* leader = e->follow.get();
             if ((leader != nullptr) != (pass == 1)) continue;
             const Transform& t = e->transform();
-            const Vector3 p = t.position();
-            const Quaternion r = t.rotation();
-            e->drawPos_ = p;
-            e->drawRot_ = r;
             if (leader) {
                 const RenderInterpolation* l = leader->getComponent<RenderInterpolation>();
-                if (l && l->drawReady_) {
-                    const Transform& lt = l->transform();
-                    const Quaternion d = l->drawRot_ * Quaternion::inverse(lt.rotation());
-                    e->drawPos_ = l->drawPos_ + d * (p - lt.position());
-                    e->drawRot_ = (d * r).normalized();
-                }
-            } else if (e->hasHistory_) {
+                if (!l || !l->drawReady_) continue;
+                const Transform& lt = l->transform();
+                const Quaternion d = l->drawRot_ * Quaternion::inverse(lt.rotation());
+                e->drawPos_ = l->drawPos_ + d * (t.position() - lt.position());
+                e->drawRot_ = (d * t.rotation()).normalized();
+            } else {
+                if (!e->hasHistory_ || (e->prevPos_ == e->currPos_ && e->prevRot_ == e->currRot_)) continue;
                 const Vector3 ip = Vector3::lerp(e->prevPos_, e->currPos_, a);
                 const Quaternion ir = Quaternion::slerp(e->prevRot_, e->currRot_, a);
                 if (t.version() == e->version_) {
                     e->drawPos_ = ip;
                     e->drawRot_ = ir;
-                } else if (!isJump(*e, e->currPos_, e->currRot_, p, r)) {
+                } else {
+                    const Vector3 p = t.position();
+                    const Quaternion r = t.rotation();
+                    if (isJump(*e, e->currPos_, e->currRot_, p, r)) continue; // moved away since: as it stands
                     // Nudged since the step (a facing set in update): that nudge, plus the blend.
                     const Quaternion d = ir * Quaternion::inverse(e->currRot_);
                     e->drawPos_ = ip + d * (p - e->currPos_);
@@ -162,10 +163,14 @@ RenderInterpolation::DrawScope::DrawScope() {
                 }
             }
             e->drawReady_ = true;
+            s.order.push_back(e);
         }
     }
+    if (s.order.empty()) {
+        s.drawing = open_ = false;
+        return;
+    }
 
-    s.order.assign(s.entries.begin(), s.entries.end());
     for (RenderInterpolation* e : s.order) {
         e->depth_ = 0;
         for (const Transform* p = e->transform().parent(); p; p = p->parent()) ++e->depth_;

@@ -21,8 +21,8 @@ class Transform;
 
 class RenderInterpolation : public Component {
 public:
-    float teleportDistance = 10.0f; // m: a move this far in one step is a jump, not motion
-    float teleportAngle = 90.0f;    // degrees: the same for a turn
+    float teleportDistance = 4.0f; // m: a move this far in one step (200 m/s) is a jump, not motion
+    float teleportAngle = 45.0f;   // degrees: the same for a turn
     /// An object this one copies its pose from every frame (a model on its physics body): it is
     /// drawn moved as that one is. The other object needs a RenderInterpolation of its own.
     Ref<GameObject> follow;

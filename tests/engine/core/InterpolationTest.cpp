@@ -138,8 +138,11 @@ TEST_F(InterpolationTest, DrawsEvenStridesWhileGameCodeReadsTheStepPose) {
     GameObject* bone = mover("Bone", true, &car->transform()); // flagged, moving inside a flagged one
     bone->getComponent<StepMover>()->local = true;
     bone->getComponent<StepMover>()->velocity = {0, 0, 3};
+    GameObject* limb = GameObject::create("Limb", &car->transform()); // flagged, posed in update only
+    limb->addComponent<RenderInterpolation>();
+    limb->addComponent<Hook>()->everyUpdate = [](Transform& t) { t.setLocalPosition({1, float(Time::frameCount() % 2), 0}); };
     PoseReader* game = reader(car);
-    const size_t c = watch(car), w = watch(wheel), b = watch(bone);
+    const size_t c = watch(car), w = watch(wheel), b = watch(bone), l = watch(limb);
     frames(61);
 
     // Drawn: where everything was one step before the frame's time, so the same stride every
@@ -152,6 +155,8 @@ TEST_F(InterpolationTest, DrawsEvenStridesWhileGameCodeReadsTheStepPose) {
         EXPECT_NEAR(probe.drawnYaw[c][k], 30 * t, 1e-3f);
         EXPECT_LT(Vector3::distance(drawn(w)[k], drawn(c)[k] + yaw * Vector3{0, 0, 2}), 1e-4f);
         EXPECT_LT(Vector3::distance(drawn(b)[k], Vector3{Speed * t, 0, 0} + yaw * Vector3{0, 0, 3 * t}), 1e-3f);
+        const Vector3 limbAt = drawn(c)[k] + yaw * Vector3{1, float((k + 1) % 2), 0};
+        EXPECT_LT(Vector3::distance(drawn(l)[k], limbAt), 1e-4f);
     }
     // Game code: the pose of the last step in update and in lateUpdate, a step's stride or none.
     ASSERT_EQ(game->inUpdate.size(), 61u);
@@ -207,17 +212,23 @@ TEST_F(InterpolationTest, TeleportsDrawTheNewPoseAtOnce) {
     }
 }
 
-TEST_F(InterpolationTest, ModelCopiedFromItsBodyIsDrawnWithTheBodysMotion) {
+TEST_F(InterpolationTest, ModelCopiedFromItsBodyIsDrawnWithTheBodysMotionLimbsAndAll) {
     GameObject* body = mover("Body", true);
     GameObject* model = GameObject::create("Model");
     model->addComponent<Hook>()->everyUpdate = [body](Transform& t) {
         t.setPositionAndRotation(body->transform().position() + Vector3{0, 1, 0}, body->transform().rotation());
     };
     model->addComponent<RenderInterpolation>()->follow = body;
-    const size_t b = watch(body), m = watch(model);
+    GameObject* arm = GameObject::create("Arm", &model->transform()); // a flagged limb, still in the steps
+    arm->transform().setLocalPosition({0.5f, 0, 0});
+    arm->addComponent<RenderInterpolation>();
+    const size_t b = watch(body), m = watch(model), a = watch(arm);
     frames(30);
     for (float d : stepsX(drawn(m), 3)) EXPECT_NEAR(d, Speed * Frame, 1e-4f);
-    for (size_t k = 3; k < drawn(m).size(); ++k) EXPECT_NEAR(Vector3::distance(drawn(m)[k], drawn(b)[k]), 1.0f, 1e-4f);
+    for (size_t k = 3; k < drawn(m).size(); ++k) {
+        EXPECT_LT(Vector3::distance(drawn(m)[k], drawn(b)[k] + Vector3{0, 1, 0}), 1e-4f);
+        EXPECT_LT(Vector3::distance(drawn(a)[k], drawn(m)[k] + Vector3{0.5f, 0, 0}), 1e-4f);
+    }
 }
 
 TEST_F(InterpolationTest, NothingIsBlendedWhenOffOrUnflagged) {
