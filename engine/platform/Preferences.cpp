@@ -196,9 +196,13 @@ OpenResult tryOpen(const std::string& path, Opened& o) {
 }
 
 bool existsAny(const std::string& path);
+void closeDb(sqlite3*& db);
 
 // A store that cannot be written (a read-only folder or file) is still read, so the player's
-// progress shows; nothing is saved then. The file is opened immutable: no journal, no lock file.
+// progress shows; nothing is saved then. Read-only first: that also reads what a process killed
+// before its journal was folded back left in the -wal file. Where SQLite cannot share the journal
+// without writing (no -shm file and no right to make one, as after a clean close, when the journal
+// is empty anyway) the file is opened immutable: no journal, no lock file.
 bool loadReadOnly(const std::string& path, Opened& o) {
     if (!existsAny(path)) return false;
     std::string uri = "file:";
@@ -211,9 +215,16 @@ bool loadReadOnly(const std::string& path, Opened& o) {
             uri += c;
         }
     }
-    uri += "?immutable=1";
-    if (sqlite3_open_v2(uri.c_str(), &o.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) return false;
-    return hasOurSchema(o.db) && loadRows(o) == OpenResult::Ok;
+    for (const char* how : {"?mode=ro", "?immutable=1"}) {
+        Opened attempt;
+        if (sqlite3_open_v2((uri + how).c_str(), &attempt.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            hasOurSchema(attempt.db) && loadRows(attempt) == OpenResult::Ok) {
+            o = std::move(attempt);
+            return true;
+        }
+        closeDb(attempt.db);
+    }
+    return false;
 }
 
 void closeDb(sqlite3*& db) {

@@ -270,39 +270,65 @@ TEST_F(PreferencesTest, AnUnusableFolderLeavesAStoreInMemory) {
 }
 
 TEST_F(PreferencesTest, AStoreThatCannotBeWrittenIsStillRead) {
-    ASSERT_TRUE(Preferences::open(dir_.path()));
-    Preferences::setInt("coins", 3350);
-    Preferences::setInt("bestcp", 13);
-    Preferences::save();
-    forget();
-    // In a child: the folder made read-only (a read-only mount, since the superuser writes through
-    // file modes), then the store opened as at start-up.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const std::string d = dir_.path();
-        if (geteuid() == 0) {
-            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                mount(d.c_str(), d.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                mount(nullptr, d.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-                _exit(77);
-        } else if (chmod(storePath().c_str(), 0400) != 0 || chmod(d.c_str(), 0500) != 0) {
-            _exit(77);
+    // Cleanly closed, the journal is folded back into the file; a process killed after its save
+    // leaves the saved values in the -wal journal beside it.
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "saved by a process that was then killed" : "closed cleanly");
+        forget();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath() + suffix);
+        auto write = [&] {
+            bool ok = Preferences::open(dir_.path());
+            Preferences::setInt("coins", 3350);
+            Preferences::setInt("bestcp", 13);
+            Preferences::save();
+            return ok;
+        };
+        if (killed) {
+            pid_t writer = fork();
+            ASSERT_GE(writer, 0);
+            if (writer == 0) {
+                bool ok = write();
+                ::kill(getpid(), ok ? SIGKILL : SIGTERM); // before any close folds the journal back
+                _exit(1);
+            }
+            int ws = 0;
+            ASSERT_EQ(waitpid(writer, &ws, 0), writer);
+            ASSERT_TRUE(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGKILL);
+            ASSERT_TRUE(std::filesystem::exists(storePath() + "-wal"));
+        } else {
+            ASSERT_TRUE(write());
+            forget();
         }
-        bool opened = Preferences::open(d);
-        bool read = Preferences::getInt("coins") == 3350 && Preferences::getInt("bestcp") == 13;
-        Preferences::setInt("coins", 1);
-        Preferences::save(); // nowhere to go: stays in memory
-        _exit(!opened && read && sky::Log::contains("not saved") ? 0 : 1);
+        // In a child: the folder made read-only (a read-only mount, since the superuser writes
+        // through file modes), then the store opened as at start-up.
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string d = dir_.path();
+            if (geteuid() == 0) {
+                if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    mount(d.c_str(), d.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                    mount(nullptr, d.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                    _exit(77);
+            } else if (chmod(storePath().c_str(), 0400) != 0 || chmod(d.c_str(), 0500) != 0) {
+                _exit(77);
+            }
+            bool opened = Preferences::open(d);
+            bool read = Preferences::getInt("coins") == 3350 && Preferences::getInt("bestcp") == 13;
+            Preferences::setInt("coins", 1);
+            Preferences::save(); // nowhere to go: stays in memory
+            _exit(!opened && read && sky::Log::contains("not saved") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        chmod(storePath().c_str(), 0600);
+        chmod(dir_.path().c_str(), 0700);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot make a read-only folder here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only store was not read";
+        ASSERT_TRUE(Preferences::open(dir_.path()));
+        EXPECT_EQ(Preferences::getInt("coins"), 3350) << "the file is unchanged";
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    chmod(dir_.path().c_str(), 0700);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot make a read-only folder here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only store was not read";
-    ASSERT_TRUE(Preferences::open(dir_.path()));
-    EXPECT_EQ(Preferences::getInt("coins"), 3350) << "the file is unchanged";
 }
 
 } // namespace
