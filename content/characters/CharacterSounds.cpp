@@ -12,6 +12,7 @@
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -84,6 +85,13 @@ struct Cry {
     uint32_t seed = 1;
 };
 
+// 1/h for the buzz's harmonics (at most 40).
+constexpr auto kInverse = [] {
+    std::array<double, 41> a{};
+    for (int h = 1; h < 41; ++h) a[size_t(h)] = 1.0 / double(h);
+    return a;
+}();
+
 Signal voice(const Cry& c, float pitchScale, float formantScale) {
     const float tail = 0.08f;
     const size_t n = sampleCount(c.length + tail);
@@ -108,7 +116,16 @@ Signal voice(const Cry& c, float pitchScale, float formantScale) {
         float buzz = 0;
         const int harmonics = std::min(40, int(5000.0f / f0));
         const float p = phase - std::floor(phase);
-        for (int h = 1; h <= harmonics; ++h) buzz += std::sin(kTwoPi * float(h) * p) / float(h);
+        // sin(h x) by the three-term recurrence: two trig calls a sample instead of one a harmonic.
+        const double x = double(kTwoPi) * double(p), twoCos = 2.0 * std::cos(x);
+        double sinPrev = 0.0, sinH = std::sin(x), sum = 0.0;
+        for (int h = 1; h <= harmonics; ++h) {
+            sum += sinH * kInverse[h];
+            const double next = twoCos * sinH - sinPrev;
+            sinPrev = sinH;
+            sinH = next;
+        }
+        buzz = float(sum);
         if (c.rough > 0) buzz *= 1.0f - c.rough * 0.45f * (phase < 1.0f ? 1.0f : -0.6f);
 
         // Loudness: a fast onset, a hold, a fall; breath leads and trails the voice.
