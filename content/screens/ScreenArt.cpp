@@ -50,8 +50,17 @@ public:
     }
     void polygon(const std::vector<Vector2>& pts, Color c) {
         constexpr int S = 4;
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
+        if (pts.empty()) return;
+        // Only the pixels of its bounds can be covered.
+        float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+        for (const Vector2& q : pts) {
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
+        const int xa = std::max(0, int(std::floor(x0)) - 1), xb = std::min(w_, int(std::ceil(x1)) + 1);
+        const int ya = std::max(0, int(std::floor(y0)) - 1), yb = std::min(h_, int(std::ceil(y1)) + 1);
+        for (int y = ya; y < yb; ++y)
+            for (int x = xa; x < xb; ++x) {
                 int in = 0;
                 for (int sy = 0; sy < S; ++sy)
                     for (int sx = 0; sx < S; ++sx) in += inside(pts, {x + (sx + 0.5f) / S, y + (sy + 0.5f) / S});
