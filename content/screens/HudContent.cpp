@@ -89,9 +89,10 @@ GameObject* buildHud() {
     ui->uiItem3 = item3;
 
     // Notices.
-    // Left of the car, under the clock it changes: clear of the split popup in the middle, the
-    // speed-limit sign at the left edge and the get-in / get-out buttons at the right.
-    ui->textPenalityTime = text(hud, "Penality", C, {-200, 70}, {200, 96}, "", 34);
+    // Under the clock it changes, at the left edge: clear of the split popup in the middle (which
+    // is at least 250 px in from the edges at every aspect), the speed-limit sign below it and the
+    // get-in / get-out buttons at the right.
+    ui->textPenalityTime = text(hud, "Penality", TL, {20, -88}, {150, 62}, "", 30, TextAnchor::MiddleLeft);
     ui->textPenalityTime->lineSpacing = 0.9f;
     auto* bonus = chip(hud, "BonusNos", B, {0, 150}, {300, 52}, Color::fromBytes(20, 120, 70, 225));
     icon(&bonus->gameObject(), "Icon", L, {14, 0}, 34, Icon::Nitro);
@@ -105,7 +106,7 @@ GameObject* buildHud() {
     noNos->gameObject().setActive(false);
     ui->goCPNoNos = &noNos->gameObject();
     // The section's speed limit: the sign and its word, left of the road ahead.
-    GameObject* speedSign = node(hud, "ChangeSpeed", L, {14, 60}, {84, 110});
+    GameObject* speedSign = node(hud, "ChangeSpeed", L, {14, 34}, {84, 110});
     icon(speedSign, "Sign", T, {0, 0}, 80, Icon::SpeedSign);
     auto* limit = chip(speedSign, "Label", B, {0, 0}, {84, 28}, Palette::Hud);
     text(&limit->gameObject(), "Text", C, {0, 1}, {80, 26}, "限速", 18);
