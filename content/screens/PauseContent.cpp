@@ -84,19 +84,26 @@ GameObject* buildPauseBox() {
     bind(buttons, gui, &PauseGui::onClick_ControlButton);
     bind(wheel, gui, &PauseGui::onClick_ControlWheel);
 
-    auto* leftRow = image(opts, "toggleLeft", C, {0, 6}, {250, 48}, ScreenArt::chip(), Palette::Row, true);
-    auto* toggle = leftRow->gameObject().addComponent<Toggle>();
-    toggle->targetGraphic = leftRow;
-    auto* boxImg = chip(&leftRow->gameObject(), "Box", L, {12, 0}, {32, 32}, Color{1, 1, 1, 0.9f});
-    auto* check = icon(&boxImg->gameObject(), "Check", C, {0, 0}, 26, Icon::Check, Palette::Blue);
-    toggle->graphic = check;
-    text(&leftRow->gameObject(), "Text", L, {58, 0}, {180, 40}, "LEFT HAND", 20, TextAnchor::MiddleLeft);
-    gui->optLefthand = toggle;
+    // The two switches: a row with a tick box each.
     Ref<PauseGui> g = gui;
-    toggle->onValueChanged.addListener([g](bool) { if (auto* x = g.get()) x->onClickOptionLefthand(); });
+    auto switchRow = [&](const char* name, float y, const char* label, void (PauseGui::*onChange)()) {
+        auto* row = image(opts, name, C, {0, y}, {250, 42}, ScreenArt::chip(), Palette::Row, true);
+        auto* toggle = row->gameObject().addComponent<Toggle>();
+        toggle->targetGraphic = row;
+        auto* boxImg = chip(&row->gameObject(), "Box", L, {12, 0}, {30, 30}, Color{1, 1, 1, 0.9f});
+        toggle->graphic = icon(&boxImg->gameObject(), "Check", C, {0, 0}, 24, Icon::Check, Palette::Blue);
+        text(&row->gameObject(), "Text", L, {56, 0}, {180, 38}, label, 20, TextAnchor::MiddleLeft);
+        toggle->onValueChanged.addListener([g, onChange](bool) { if (auto* x = g.get()) (x->*onChange)(); });
+        return toggle;
+    };
+    Toggle* toggle = switchRow("toggleLeft", 22, "LEFT HAND", &PauseGui::onClickOptionLefthand);
+    gui->optLefthand = toggle;
+    // Until the main menu has its sound switch, the pause screen carries it.
+    Toggle* sound = switchRow("toggleSound", -24, "声音", &PauseGui::onClickOptionSound);
+    gui->optSound = sound;
 
-    gui->textQuality = text(opts, "QualityText", C, {0, -52}, {260, 28}, "", 20);
-    auto* back = image(opts, "sliderQuality", C, {0, -96}, {230, 26}, ScreenArt::pill(), Color{1, 1, 1, 0.18f}, true, 0.5f);
+    gui->textQuality = text(opts, "QualityText", C, {0, -62}, {260, 28}, "", 20);
+    auto* back = image(opts, "sliderQuality", C, {0, -102}, {230, 26}, ScreenArt::pill(), Color{1, 1, 1, 0.18f}, true, 0.5f);
     auto* slider = back->gameObject().addComponent<Slider>();
     slider->targetGraphic = back;
     auto* fillObj = stretch(&back->gameObject(), "Fill");
@@ -117,11 +124,11 @@ GameObject* buildPauseBox() {
     slider->handleRect = hr;
     slider->setValue(0.5f, false);
     gui->sliderQuality = slider;
-    text(opts, "Low", C, {-100, -126}, {60, 20}, "-", 16, TextAnchor::MiddleCenter, Palette::TextDim);
-    text(opts, "High", C, {100, -126}, {60, 20}, "+", 16, TextAnchor::MiddleCenter, Palette::TextDim);
+    text(opts, "Low", C, {-100, -130}, {60, 20}, "-", 16, TextAnchor::MiddleCenter, Palette::TextDim);
+    text(opts, "High", C, {100, -130}, {60, 20}, "+", 16, TextAnchor::MiddleCenter, Palette::TextDim);
     slider->onValueChanged.addListener([g](float) { if (auto* x = g.get()) x->onClick_Quality(); });
 
-    gui->navigation = {resume, retry, home, gyro, buttons, wheel, toggle, slider};
+    gui->navigation = {resume, retry, home, gyro, buttons, wheel, toggle, sound, slider};
     // The keyboard's focus: a gold frame just outside the selected control (and clear of the
     // slider's knob, which stands out of its bar).
     for (auto& r : gui->navigation) {

@@ -86,6 +86,7 @@ void PauseGui::InitPauseDiag() {
         ScreenText::set(textQuality.get(), label);
     }
     if (auto* t = optLefthand.get()) t->setIsOn(Config::leftHand, false);
+    if (auto* t = optSound.get()) t->setIsOn(!Config::muteAll, false);
     applying_ = false;
 }
 
@@ -139,6 +140,15 @@ void PauseGui::onClickOptionLefthand() {
     Config::leftHand = t->isOn();
     PrefKeys::lefthand.save(Config::leftHand ? 1 : 0);
     if (auto* g = myGui.get()) g->SetControlRect();
+}
+
+void PauseGui::onClickOptionSound() {
+    if (applying_) return;
+    auto* t = optSound.get();
+    if (!t) return;
+    // The listener stays paused while the game is; resuming un-pauses it unless all sound is off.
+    Config::muteAll = !t->isOn();
+    PrefKeys::muteall.save(Config::muteAll ? 1 : 0);
 }
 
 void PauseGui::onClick_Quality() {

@@ -33,6 +33,7 @@ public:
     // Selected (1) and unselected (2) faces of the control mode buttons.
     std::shared_ptr<sky::Texture2D> ctrlButton1, ctrlButton2, ctrlWheel1, ctrlWheel2, ctrlGyro1, ctrlGyro2;
     sky::Ref<sky::Toggle> optLefthand;
+    sky::Ref<sky::Toggle> optSound; // on: sound plays (the store's "muteall" is its opposite)
     sky::Ref<sky::Slider> sliderQuality;
     sky::Ref<sky::GameObject> btRetryingMission;
     /// Keyboard order of the screen's controls (arrows move through it). The selected one shows
@@ -53,6 +54,7 @@ public:
     void onClick_ControlButton() { setControlMode(1); }
     void onClick_ControlWheel() { setControlMode(2); }
     void onClickOptionLefthand();
+    void onClickOptionSound();
     void onClick_Quality();
 
 private:

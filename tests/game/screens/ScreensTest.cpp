@@ -3,8 +3,10 @@
 // quality slider, the loading screen's records, the toast, the watchdog and the achievement.
 #include "ScreensTestSupport.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Button.h"
 #include "game/core/Fps.h"
 #include "game/core/PrefKeys.h"
 #include "game/screens/Achievement.h"
@@ -219,6 +221,27 @@ TEST_F(ScreensSceneTest, PauseAnswersTheKeyboardAndTheMouse) {
     EXPECT_EQ(text(pause->textControl), "控制 : 车轮");
     clickAt("PauseBox/CanvasMenu/Pause/btResume");
     EXPECT_NE(Config::Step, Config::stepPause);
+}
+
+TEST_F(ScreensSceneTest, ThePauseScreensSoundSwitchMutesEverythingAndIsStored) {
+    seconds(2.5f);
+    auto* pause = dialog->pauseMenu.get();
+    pause->askForPause();
+    frames(2);
+    EXPECT_TRUE(pause->optSound->isOn()) << "sound is on from an empty store";
+    clickAt("PauseBox/CanvasMenu/Pause/toggleControl/toggleSound");
+    EXPECT_TRUE(Config::muteAll);
+    EXPECT_EQ(PrefKeys::muteall.get(), 1);
+    clickAt("PauseBox/CanvasMenu/Pause/btResume");
+    EXPECT_TRUE(sky::AudioListener::pause) << "resuming keeps the sound off";
+    pause->askForPause();
+    frames(2);
+    EXPECT_FALSE(pause->optSound->isOn()) << "the switch shows the stored choice";
+    clickAt("PauseBox/CanvasMenu/Pause/toggleControl/toggleSound");
+    clickAt("PauseBox/CanvasMenu/Pause/btResume");
+    EXPECT_FALSE(Config::muteAll);
+    EXPECT_EQ(PrefKeys::muteall.get(), 0);
+    EXPECT_FALSE(sky::AudioListener::pause);
 }
 
 TEST_F(ScreensSceneTest, RespawnByTheMouseFromTheLossScreenThroughGo) {
