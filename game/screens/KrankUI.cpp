@@ -145,7 +145,11 @@ void KrankUI::StartRace() {
 }
 
 void KrankUI::ShowCheckpointTime(float current, float delta) {
-    if (auto* g = spawn(goCheckpointTime))
+    // Two checkpoints within the popup's 7 s would stack their times; the newer one replaces it.
+    if (auto* old = split_.get()) sky::GameObject::destroy(old);
+    sky::GameObject* g = spawn(goCheckpointTime);
+    split_ = g;
+    if (g)
         if (auto* c = g->getComponent<CheckpointTime>()) {
             c->SetCurrentTime(current);
             c->SetDeltaTime(delta);

@@ -61,4 +61,5 @@ public:
 
 private:
     std::string buf_;
+    sky::Ref<sky::GameObject> split_; // the split popup still up, replaced by the next one
 };

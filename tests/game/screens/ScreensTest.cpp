@@ -10,6 +10,7 @@
 #include "game/core/Fps.h"
 #include "game/core/PrefKeys.h"
 #include "game/screens/Achievement.h"
+#include "game/screens/KrankUI.h"
 #include "game/screens/LoadingMissionGui.h"
 #include "game/screens/ManageGUI.h"
 #include "game/screens/Toast.h"
@@ -221,6 +222,24 @@ TEST_F(ScreensSceneTest, PauseAnswersTheKeyboardAndTheMouse) {
     EXPECT_EQ(text(pause->textControl), "控制 : 车轮");
     clickAt("PauseBox/CanvasMenu/Pause/btResume");
     EXPECT_NE(Config::Step, Config::stepPause);
+}
+
+TEST_F(ScreensSceneTest, ANewSplitPopupReplacesTheOneStillUp) {
+    seconds(2.5f);
+    auto* ui = sky::GameObject::findObjectOfType<KrankUI>();
+    ASSERT_NE(ui, nullptr);
+    auto popups = [ui] {
+        int n = 0;
+        for (int i = 0; i < ui->transform().childCount(); ++i)
+            if (ui->transform().child(i)->gameObject().name().rfind("CheckpointTime", 0) == 0) ++n;
+        return n;
+    };
+    const int before = popups();
+    ui->ShowCheckpointTime(5.9f, -0.4f);
+    frames(30);
+    ui->ShowCheckpointTime(12.8f, 0.3f);
+    frames(1);
+    EXPECT_EQ(popups(), before + 1) << "two checkpoints within 7 s show one split";
 }
 
 TEST_F(ScreensSceneTest, ThePauseScreensSoundSwitchMutesEverythingAndIsStored) {
