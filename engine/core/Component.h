@@ -10,6 +10,7 @@
 #include "engine/core/Message.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,9 +41,10 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The stock per-frame hooks mark themselves idle, so the frame loop stops calling them.
+    virtual void fixedUpdate() { idleHooks_ |= 1; }
+    virtual void update() { idleHooks_ |= 2; }
+    virtual void lateUpdate() { idleHooks_ |= 4; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -97,6 +99,7 @@ private:
     bool destroyCalled_ = false;
     bool deferred_ = false;      // created inside a construction scope, not yet delivered
     bool startQueued_ = false;
+    uint8_t idleHooks_ = 0;      // bit 0 fixedUpdate, 1 update, 2 lateUpdate: not overridden
     size_t engineIndex_ = size_t(-1);
     std::vector<Named> named_;
 };

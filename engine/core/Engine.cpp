@@ -39,17 +39,44 @@ struct Engine::Impl {
     std::vector<ScheduledCall> calls;
     std::vector<RoutineSlot> routines;
     std::vector<PendingDestroy> destroys;
+    // Per hook (fixedUpdate, update, lateUpdate): indices into `components`, in registration
+    // order, of the components not known to leave that hook idle.
+    std::vector<uint32_t> hooks[3];
 
     void compact() {
         if (removedCount == 0) return;
         size_t w = 0;
+        for (auto& h : hooks) h.clear();
         for (size_t r = 0; r < components.size(); ++r) {
-            if (!components[r]) continue;
-            components[r]->engineIndex_ = w;
-            components[w++] = components[r];
+            Component* c = components[r];
+            if (!c) continue;
+            c->engineIndex_ = w;
+            for (int k = 0; k < 3; ++k)
+                if (!(c->idleHooks_ & (1u << k))) hooks[k].push_back(uint32_t(w));
+            components[w++] = c;
         }
         components.resize(w);
         removedCount = 0;
+    }
+
+    /// Calls one hook on every started, enabled component in registration order; those found
+    /// idle leave the hook's list. Components may register (and grow the lists) during a call.
+    template <class Call>
+    void runHook(int k, Call call) {
+        auto& list = hooks[k];
+        const unsigned bit = 1u << k;
+        bool idle = false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = components[list[i]];
+            if (!c || !c->started_ || !c->enabledCalled_) continue;
+            if (c->idleHooks_ & bit) {
+                idle = true;
+                continue;
+            }
+            call(c);
+        }
+        if (idle)
+            std::erase_if(list, [&](uint32_t ix) { return components[ix] && (components[ix]->idleHooks_ & bit); });
     }
 };
 
@@ -75,6 +102,7 @@ void Engine::removeSystem(FrameSystem* s) { systems_.erase(std::remove(systems_.
 
 void Engine::registerComponent(Component* c) {
     c->engineIndex_ = impl_->components.size();
+    for (auto& h : impl_->hooks) h.push_back(uint32_t(c->engineIndex_));
     impl_->components.push_back(c);
 }
 
@@ -183,11 +211,7 @@ void Engine::runFrame(float dt) {
         runStarts();
         RenderInterpolation::beforeFixedStep();
         Time::inFixed_ = true;
-        auto& comps = im.components;
-        for (size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
-            if (c && c->started_ && c->enabledCalled_) c->fixedUpdate();
-        }
+        im.runHook(0, [](Component* c) { c->fixedUpdate(); });
         for (auto* s : systems_) s->physicsStep(step);
         RenderInterpolation::afterFixedStep();
         Time::inFixed_ = false;
@@ -200,13 +224,7 @@ void Engine::runFrame(float dt) {
 
     // 3. start, then update
     runStarts();
-    {
-        auto& comps = im.components;
-        for (size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
-            if (c && c->started_ && c->enabledCalled_) c->update();
-        }
-    }
+    im.runHook(1, [](Component* c) { c->update(); });
 
     // 4. scheduled calls, then routines
     if (!im.calls.empty()) {
@@ -247,13 +265,7 @@ void Engine::runFrame(float dt) {
     }
 
     // 5. late update
-    {
-        auto& comps = im.components;
-        for (size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
-            if (c && c->started_ && c->enabledCalled_) c->lateUpdate();
-        }
-    }
+    im.runHook(2, [](Component* c) { c->lateUpdate(); });
     for (auto* s : systems_) s->afterUpdate();
 
     // 6. rendering, immediate-mode layer, UI events
