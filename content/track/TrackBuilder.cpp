@@ -2,6 +2,7 @@
 
 #include "content/track/TrackProps.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RenderInterpolation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -347,6 +348,7 @@ BuiltCourse buildCourse(const TrackPath& path) {
             box->setCenter({0, -kRoadThickness * 0.5f, 0});
             auto* mover = plat->addComponent<PlatformMover>();
             mover->axis = TrackPath::right(mid.heading);
+            plat->addComponent<sky::RenderInterpolation>(); // moves in fixed steps, as the car riding it
             GameObject* moving = GameObject::create("MovingVolume", &plat->transform());
             moving->setTag("Moving");
             auto* vol = moving->addComponent<sky::BoxCollider>();
