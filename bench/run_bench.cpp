@@ -34,6 +34,12 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
+
 long peakRssKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -79,13 +85,17 @@ void renderedRun(int frames, int width, int height) {
     std::vector<double> loads;
     std::vector<double> frameMs;
     sky::RenderStats work; // summed over the frames
+    double cpuSteadyMs = 0;  // all threads' CPU time over the frames after the warm-up
+    const int warmFrames = 30;
     {
         sky::app::GameHost host(o);
         double loadMs = 0;
         if (!startRun(host, &loadMs)) return;
         loads.push_back(loadMs);
         frameMs.reserve(size_t(frames));
+        double cpu0 = 0;
         for (int f = 0; f < frames && !host.runFinished(); ++f) {
+            if (f == warmFrames) cpu0 = cpuMs();
             auto t0 = Clock::now();
             host.frame();
             host.renderer().finish();
@@ -96,6 +106,7 @@ void renderedRun(int frames, int width, int height) {
             work.particles += s.particles;
             work.batches2D += s.batches2D;
         }
+        if (int(frameMs.size()) > warmFrames) cpuSteadyMs = cpuMs() - cpu0;
         // The scene again, now that every cache is warm: the load a player sees on a retry.
         for (int i = 0; i < 3; ++i) {
             auto t0 = Clock::now();
@@ -106,7 +117,7 @@ void renderedRun(int frames, int width, int height) {
     }
     std::filesystem::remove_all(dir);
     // The first frames build GPU buffers and textures; they are the load, not the run.
-    const size_t warm = std::min<size_t>(30, frameMs.size());
+    const size_t warm = std::min<size_t>(warmFrames, frameMs.size());
     std::vector<double> steady(frameMs.begin() + long(warm), frameMs.end());
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("render_size: %dx%d\n", width, height);
@@ -115,6 +126,8 @@ void renderedRun(int frames, int width, int height) {
     std::printf("frame_ms_median: %.2f\n", percentile(steady, 0.5));
     std::printf("frame_ms_p99: %.2f\n", percentile(steady, 0.99));
     std::printf("fps_median: %.1f\n", 1000.0 / std::max(0.001, percentile(steady, 0.5)));
+    // The work itself, whatever else the machine is doing: CPU time of every thread per frame.
+    std::printf("cpu_ms_per_frame: %.2f\n", cpuSteadyMs / double(std::max<size_t>(steady.size(), 1)));
     const double n = double(std::max<size_t>(frameMs.size(), 1));
     std::printf("draw_calls_per_frame: %.0f\n", double(work.drawCalls) / n);
     std::printf("culled_per_frame: %.0f\n", double(work.culled) / n);

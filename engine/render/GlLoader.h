@@ -45,7 +45,7 @@ namespace sky::gl {
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                             \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                       \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                 \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer) X(PFNGLFINISHPROC, Finish)                    \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer) X(PFNGLFINISHPROC, Finish) X(PFNGLFLUSHPROC, Flush) \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate) X(PFNGLCOLORMASKPROC, ColorMask)
 
 #define SKY_GL_DECLARE(type, name) extern type name;

@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sky {
 
@@ -22,7 +23,6 @@ using namespace gl;
 
 GlRenderer::GlRenderer(bool gles) : gles_(gles) {
     if (!buildPrograms()) return;
-    GenVertexArrays(1, &emptyVao_);
     const uint8_t white[4] = {255, 255, 255, 255};
     GenTextures(1, &white_);
     BindTexture(GL_TEXTURE_2D, white_);
@@ -54,6 +54,13 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles) {
     VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(8));
     EnableVertexAttribArray(2);
     VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 20, reinterpret_cast<void*>(16));
+    GenVertexArrays(1, &skyVao_);
+    GenBuffers(1, &skyVbo_);
+    BindVertexArray(skyVao_);
+    BindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    BufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(float) * 2 * 8), nullptr, GL_STREAM_DRAW);
+    EnableVertexAttribArray(0);
+    VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<void*>(0));
     BindVertexArray(0);
     makeSpriteTexture();
     ok_ = true;
@@ -66,9 +73,10 @@ GlRenderer::~GlRenderer() {
         if (p.id) DeleteProgram(p.id);
     for (auto& p : meshProgs_)
         if (p.id) DeleteProgram(p.id);
-    GLuint vaos[3] = {emptyVao_, dynVao_, uiVao_}, bufs[3] = {dynVbo_, dynIbo_, uiVbo_}, texs[2] = {white_, flareTex_};
+    GLuint vaos[3] = {dynVao_, uiVao_, skyVao_}, bufs[4] = {dynVbo_, dynIbo_, uiVbo_, skyVbo_};
+    GLuint texs[2] = {white_, flareTex_};
     DeleteVertexArrays(3, vaos);
-    DeleteBuffers(3, bufs);
+    DeleteBuffers(4, bufs);
     DeleteTextures(2, texs);
 }
 
@@ -101,7 +109,9 @@ void GlRenderer::drawFrame(int w, int h, RenderStats& stats) {
             ClearColor(0, 0, 0, 1); // the main target starts each frame defined
             Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        Color bg = cam->backgroundColor;
+        // A sky camera clears to the sky's colour below the horizon: that is what shows through
+        // where the sky is left out under a sea (RenderSettings::skyHiddenBelow).
+        Color bg = cam->clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyBottomColor : cam->backgroundColor;
         ClearColor(bg.r, bg.g, bg.b, bg.a);
         DepthMask(GL_TRUE);
         switch (cam->clearFlags) {
@@ -150,17 +160,59 @@ void GlRenderer::bindFrameUniforms(const Program& p, const Camera& cam, const Ma
     Uniform1f(p.time, Time::time());
 }
 
+namespace {
+// The part of the screen (a convex polygon in normalised device coordinates, up to 5 corners)
+// where the far plane lies above `floor`: the whole screen when the camera is not above it.
+int skyPolygon(const Mat4& inv, float floor, float cameraY, float out[8][2]) {
+    static const float quad[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    if (!std::isfinite(floor) || !(cameraY > floor)) {
+        std::copy(&quad[0][0], &quad[0][0] + 8, &out[0][0]);
+        return 4;
+    }
+    // World point of screen point (x, y) on the far plane: inv * (x, y, 1, 1). Its height is above
+    // the floor where w.y - floor * w.w > 0 (w.w keeps one sign across the screen).
+    const float ww = inv.at(3, 2) + inv.at(3, 3);
+    const float s = ww < 0 ? -1.0f : 1.0f;
+    const float a = s * (inv.at(1, 0) - floor * inv.at(3, 0));
+    const float b = s * (inv.at(1, 1) - floor * inv.at(3, 1));
+    const float c = s * (inv.at(1, 2) + inv.at(1, 3) - floor * ww);
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float* p = quad[i];
+        const float* q = quad[(i + 1) % 4];
+        const float hp = a * p[0] + b * p[1] + c, hq = a * q[0] + b * q[1] + c;
+        if (hp >= 0) {
+            out[n][0] = p[0];
+            out[n][1] = p[1];
+            ++n;
+        }
+        if ((hp < 0) != (hq < 0)) {
+            const float t = hp / (hp - hq);
+            out[n][0] = p[0] + (q[0] - p[0]) * t;
+            out[n][1] = p[1] + (q[1] - p[1]) * t;
+            ++n;
+        }
+    }
+    return n;
+}
+} // namespace
+
 void GlRenderer::drawSky(const Camera& cam, const Mat4& vp) {
+    Mat4 inv = vp.inverse();
+    float poly[8][2];
+    const int n = skyPolygon(inv, RenderSettings::skyHiddenBelow, cam.transform().position().y, poly);
+    if (n < 3) return;
     const Program& p = progs_[ProgSky];
     UseProgram(p.id);
     bindFrameUniforms(p, cam, vp);
-    Mat4 inv = vp.inverse();
     UniformMatrix4fv(p.invViewProj, 1, GL_FALSE, inv.m);
     DepthMask(GL_FALSE);
     Disable(GL_BLEND);
     Disable(GL_CULL_FACE);
-    BindVertexArray(emptyVao_);
-    DrawArrays(GL_TRIANGLES, 0, 3);
+    BindVertexArray(skyVao_);
+    BindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof(float) * 2 * size_t(n)), poly);
+    DrawArrays(GL_TRIANGLE_FAN, 0, n);
 }
 
 namespace {

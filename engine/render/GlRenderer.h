@@ -107,10 +107,11 @@ private:
     Program meshProgs_[VariantCount];
     bool meshTried_[VariantCount] = {};
     GpuTarget main_;
-    GLuint emptyVao_ = 0, white_ = 0, flareTex_ = 0;
+    GLuint white_ = 0, flareTex_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
     size_t dynVboBytes_ = 0, dynQuads_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0;
     size_t uiVboBytes_ = 0;
     std::vector<DrawItem> opaque_, blended_;
     std::vector<Mat4> models_;

@@ -130,10 +130,7 @@ bool GlRenderer::buildPrograms() {
         if (!progs_[d.id].id) return false;
         locate(progs_[d.id]);
     }
-    // The variants every scene draws with, so the first frames do not stall on them.
-    for (unsigned fog = 0; fog < 4; ++fog)
-        for (unsigned path : {PathVertexLit, PathPixelLit})
-            if (!meshProgram(path | (fog << FogShift) | VarMainTex | VarSpec)) return false;
+    // Mesh variants compile on first use; this one proves the mesh shader builds at all.
     return meshProgram(PathUnlit) != nullptr;
 }
 

@@ -40,6 +40,7 @@ void RenderSettings::reset() {
     skyTopColor = {0.20f, 0.42f, 0.78f, 1.0f};
     skyHorizonColor = {0.72f, 0.82f, 0.92f, 1.0f};
     skyBottomColor = {0.30f, 0.34f, 0.38f, 1.0f};
+    skyHiddenBelow = -std::numeric_limits<float>::infinity();
     renderingPath = RenderingPath::Forward;
     lensFlares = true;
 }

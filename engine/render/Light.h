@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
+#include <limits>
 #include <vector>
 
 namespace sky {
@@ -43,6 +44,10 @@ struct RenderSettings {
     static inline Color skyTopColor{0.20f, 0.42f, 0.78f, 1.0f};
     static inline Color skyHorizonColor{0.72f, 0.82f, 0.92f, 1.0f};
     static inline Color skyBottomColor{0.30f, 0.34f, 0.38f, 1.0f};
+    /// A height under which the scene's own surface (a sea reaching past the far clip) hides the
+    /// sky from any camera above it: the sky is then only drawn where the far plane lies above
+    /// this height, and the rest is cleared to the bottom colour. -infinity draws the whole sky.
+    static inline float skyHiddenBelow = -std::numeric_limits<float>::infinity();
     /// VertexLit lights per vertex (cheap); Forward per pixel with a specular highlight.
     static inline RenderingPath renderingPath = RenderingPath::Forward;
     static inline bool lensFlares = true;

@@ -132,6 +132,10 @@ void RenderSystem::render() {
     if (backend_ == RenderBackend::Window) {
         gl_->blitToWindow(width_, height_);
         context_->swap();
+    } else {
+        // Nothing presents an off-screen frame: without a flush the software rasteriser keeps
+        // binning frame after frame into one growing scene (hundreds of MB over a run).
+        gl::Flush();
     }
 }
 

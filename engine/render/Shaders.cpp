@@ -152,15 +152,15 @@ const char* const MeshFragment =
     "}\n";
 
 // The view direction at the far plane, up to its length, is linear across the screen: the vertices
-// work it out and each pixel only normalises it.
+// work it out and each pixel only normalises it. aPos is in normalised device coordinates.
 const char* const SkyVertex =
+    "layout(location = 0) in vec2 aPos;\n"
     "uniform mat4 uInvViewProj; uniform vec3 uCamPos;\n"
     "out vec3 vDir;\n"
     "void main() {\n"
-    "  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
-    "  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);\n"
+    "  vec4 w = uInvViewProj * vec4(aPos, 1.0, 1.0);\n"
     "  vDir = (w.xyz - uCamPos * w.w) * sign(w.w);\n"
-    "  gl_Position = vec4(p, 1.0, 1.0);\n"
+    "  gl_Position = vec4(aPos, 1.0, 1.0);\n"
     "}\n";
 
 const char* const SkyFragment =

@@ -130,4 +130,35 @@ TEST_F(RenderTest, ScreenshotAndRenderToFileWritePng) {
     EXPECT_EQ(Screen::width(), 200) << "renderToFile restores the screen size";
 }
 
+TEST_F(RenderTest, SkyDrawsBehindObjectsAndIsLeftOutUnderTheSea) {
+    SKIP_WITHOUT_EGL(offscreen());
+    RenderSettings::skyTopColor = Color::red();
+    RenderSettings::skyHorizonColor = Color(0, 1, 0);
+    RenderSettings::skyBottomColor = Color::blue();
+    Camera* cam = camera({0, 10, 0}, {0, 10, 100});
+    cam->clearFlags = CameraClearFlags::Skybox;
+    box({0, 10, 30}, {4, 4, 1}, Color::white());
+    const Vector3 centre = cam->worldToScreenPoint({0, 10, 30});
+    // Just below the horizon: the sky's gradient from the horizon towards the bottom colour.
+    const Vector3 low = cam->worldToScreenPoint(Vector3{0, 10, 0} + Vector3{0.3f, -0.05f, 1} * 100);
+    const Vector3 high = cam->worldToScreenPoint(Vector3{0, 10, 0} + Vector3{0.3f, 0.3f, 1} * 100);
+    auto pixel = [&](Vector3 s) { return frame()->getPixel(int(s.x), int(s.y)); };
+
+    auto img = frame();
+    EXPECT_TRUE(near(img->getPixel(int(centre.x), int(centre.y)), Color::white())) << "the sky stays behind the box";
+    const Color fullLow = img->getPixel(int(low.x), int(low.y)), fullHigh = img->getPixel(int(high.x), int(high.y));
+    EXPECT_GT(fullLow.g, 0.3f) << "below the horizon the gradient starts from the horizon colour";
+    EXPECT_GT(fullHigh.r, 0.1f) << "towards the top colour above it";
+
+    RenderSettings::skyHiddenBelow = 0; // a sea at height 0 hides everything under the horizon
+    img = frame();
+    EXPECT_TRUE(near(img->getPixel(int(low.x), int(low.y)), Color::blue())) << "cleared to the bottom colour";
+    EXPECT_TRUE(near(img->getPixel(int(high.x), int(high.y)), fullHigh, 0.02f)) << "the sky above is unchanged";
+    EXPECT_TRUE(near(img->getPixel(int(centre.x), int(centre.y)), Color::white()));
+
+    cam->transform().setPosition({0, -5, 0}); // under the sea level: the whole sky again
+    const Vector3 lowUnder = cam->worldToScreenPoint(Vector3{0, -5, 0} + Vector3{0.3f, -0.05f, 1} * 100);
+    EXPECT_TRUE(near(pixel(lowUnder), fullLow, 0.02f));
+}
+
 } // namespace sky::test
