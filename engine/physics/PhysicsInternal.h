@@ -130,6 +130,15 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Bullet's world without the per-step bounds update of fixed objects: they move only through
+/// WorldImpl::syncIn, which updates their bounds itself, yet the always-awake trigger volumes
+/// would otherwise be recomputed every step.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 struct WorldImpl {
     WorldImpl();
     ~WorldImpl();
@@ -138,7 +147,7 @@ struct WorldImpl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::vector<std::unique_ptr<BodyRec>> bodies;

@@ -20,6 +20,13 @@ void placeMoving(btRigidBody& bt, const btTransform& x, bool kinematic, bool isS
 }
 } // namespace
 
+void StepWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (o->isActive() && !o->isStaticObject()) updateSingleAabb(o);
+    }
+}
+
 void WorldImpl::step(float dt) {
     if (!(Physics::gravity == appliedGravity)) {
         appliedGravity = Physics::gravity;
