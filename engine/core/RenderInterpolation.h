@@ -4,8 +4,9 @@
 // frames over 50 Hz steps show even motion instead of a repeated pose every sixth frame. The
 // drawing alone sees the blended pose: the renderer puts it in place for its draw (`DrawScope`)
 // and the real pose straight back, unseen by the transform's version (the physics sync) and with
-// its world caches as they were. Children follow their parent; an object that copies another's
-// pose every frame follows that one's motion (`follow`).
+// its world caches as they were. The picture is up to one step behind the logic. Only what moved
+// in its last step is placed; children, and flagged objects that did not, keep their place under
+// their drawn parent; an object that copies another's pose every frame follows that one (`follow`).
 // No history, no blend: a jump farther than `teleportDistance` or turned further than
 // `teleportAngle` within a step or between steps, or `teleported()`, draws the new pose at once.
 // Nothing runs until a renderer that draws asks for it (`setActive`): headless runs and tests
