@@ -1,6 +1,7 @@
 // Breakable glass and the small car gadgets.
 #include "CarTestSupport.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -15,6 +16,7 @@
 #include "game/vehicle/SignNosWarn.h"
 
 #include <cmath>
+#include <vector>
 
 namespace vehicle::test {
 namespace {
@@ -78,9 +80,13 @@ TEST_F(GlassTest, BreaksOncePushingEachColliderOnce) {
     GameObject* walker = GameObject::create("Walker");
     walker->setLayer(12);
     auto* w = walker->addComponent<sky::BoxCollider>();
-    // The character and the car touch it in the same frame: one shatter, one push.
+    // The character and the car touch it in the same frame: one shatter, one sound, one push.
     glass->onTriggerEnter(*w);
+    const auto firstSound = glass->AttachedAudioSource->clip;
+    ASSERT_TRUE(firstSound);
+    glass->ShatterSoundClips = {sky::AudioClip::fromFloat("other", 1, 44100, std::vector<float>(441, 0.0f))};
     glass->onTriggerEnter(*c);
+    EXPECT_EQ(glass->AttachedAudioSource->clip, firstSound) << "a second sound was started";
     run(kStep);
     EXPECT_EQ(shardSets(), 1);
     const float v1 = one->velocity().magnitude(), v2 = two->velocity().magnitude();
