@@ -23,7 +23,12 @@ void placeMoving(btRigidBody& bt, const btTransform& x, bool kinematic, bool isS
 void StepWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
-        if (o->isActive() && !o->isStaticObject()) updateSingleAabb(o);
+        if (!o->isActive() || o->isStaticObject()) continue;
+        // A body whose colliders all live apart (a ragdoll bone's trigger) has an empty compound:
+        // it touches nothing wherever its bounds are.
+        const btCollisionShape* s = o->getCollisionShape();
+        if (s->isCompound() && static_cast<const btCompoundShape*>(s)->getNumChildShapes() == 0) continue;
+        updateSingleAabb(o);
     }
 }
 
