@@ -134,7 +134,16 @@ bool WorldImpl::buildShape(ColliderRec& r) {
         auto& mc = static_cast<MeshCollider&>(c);
         if (!r.mesh || r.mesh->mesh != mc.sharedMesh()) r.mesh = buildMesh(mc.sharedMesh(), c.gameObject().name());
         if (!r.mesh) return false;
-        r.shape = std::make_unique<btScaledBvhTriangleMeshShape>(r.mesh->bvh.get(), toBt(s));
+        if (s == Vector3{1, 1, 1}) {
+            // Unscaled (the track): the mesh itself, sharing its tree and edge table, so contacts,
+            // rays and sweeps skip the scaling wrapper's per-triangle copy.
+            auto plain = std::make_unique<btBvhTriangleMeshShape>(r.mesh->array.get(), true, false);
+            plain->setOptimizedBvh(r.mesh->bvh->getOptimizedBvh());
+            plain->setTriangleInfoMap(r.mesh->edges.get());
+            r.shape = std::move(plain);
+        } else {
+            r.shape = std::make_unique<btScaledBvhTriangleMeshShape>(r.mesh->bvh.get(), toBt(s));
+        }
         r.volume = 0;
         break;
     }
