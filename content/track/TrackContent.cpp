@@ -98,7 +98,7 @@ void buildFreeFlight() {
     track::buildCourse(path);
     track::buildSea(path);
     track::buildScenery(path);
-    track::buildPickupsAndVolumes(path);
+    track::buildVolumes(path);
     buildRun(path);
     track::buildRacingLine(path);
     buildCamera();

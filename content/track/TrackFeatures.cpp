@@ -294,26 +294,12 @@ std::vector<CheckpointKrank*> buildCheckpoints(const TrackPath& path) {
     return out;
 }
 
-void buildPickupsAndVolumes(const TrackPath& path) {
+void buildVolumes(const TrackPath& path) {
     const auto& table = pieces();
-    auto timeMat = mat("BonusTime", {0.2f, 1.0f, 0.3f, 1}, sky::MaterialKind::Additive);
-    auto nosMat = mat("BonusNos", {0.2f, 0.5f, 1.0f, 1}, sky::MaterialKind::Additive);
     auto dead = mat("DeadZone", {1.0f, 0.15f, 0.1f, 0.45f}, sky::MaterialKind::Transparent);
     for (size_t p = 0; p < table.size(); ++p) {
         const Piece& pc = table[p];
         const float a = path.pieceStart(int(p)), b = path.pieceEnd(int(p)), mid = (a + b) * 0.5f;
-        if (pc.features & kTimeBonus) {
-            GameObject* go = volumeAt(path, "BonusTime", mid, {5, 3, 5});
-            go->addComponent<BonusTime>();
-            visual("Ring", go, sky::MeshBuilder::arch(1.0f, 1.3f, 0.3f, 16), timeMat, {0, 1.2f, 0})
-                ->addComponent<Spinner>();
-        }
-        if (pc.features & kNosBonus) {
-            GameObject* go = volumeAt(path, "BonusNos", mid, {5, 3, 5});
-            go->addComponent<BonusNos>();
-            visual("Ring", go, sky::MeshBuilder::arch(1.0f, 1.3f, 0.3f, 16), nosMat, {0, 1.2f, 0})
-                ->addComponent<Spinner>();
-        }
         if (pc.features & kDontAllege) {
             // Over the dip, the airborne lift would float the car off the crest.
             GameObject* go = volumeAt(path, "DontAllege", mid, {pc.width + 4, 8, pc.length}, 0);
@@ -442,13 +428,44 @@ RacingLine* buildRacingLine(const TrackPath& path) {
 
 std::string sectionExtraPath(int cp) { return "track/addCP" + std::to_string(cp); }
 
+int sectionAt(const TrackPath& path, float distance) {
+    for (const CheckpointRow& row : checkpoints())
+        if (path.checkpointDistance(row.cp) > distance) return row.cp;
+    return 0;
+}
+
+namespace {
+
+/// A time or nitro pickup standing on the road.
+void buildPickup(const TrackPath& path, bool time, float distance, GameObject* parent) {
+    GameObject* go = volumeAt(path, time ? "BonusTime" : "BonusNos", distance, {5, 3, 5});
+    go->transform().setParent(&parent->transform(), true);
+    if (time) go->addComponent<BonusTime>();
+    else go->addComponent<BonusNos>();
+    auto ring = time ? mat("BonusTime", {0.2f, 1.0f, 0.3f, 1}, sky::MaterialKind::Additive)
+                     : mat("BonusNos", {0.2f, 0.5f, 1.0f, 1}, sky::MaterialKind::Additive);
+    visual("Ring", go, sky::MeshBuilder::arch(1.0f, 1.3f, 0.3f, 16), ring, {0, 1.2f, 0})->addComponent<Spinner>();
+}
+
+} // namespace
+
 void registerSectionExtras() {
     for (const CheckpointRow& row : checkpoints()) {
         const int cp = row.cp;
         sky::Resources::registerPrefab(sectionExtraPath(cp), [cp] {
-            // Cones lining the approach to the checkpoint's arch.
             const TrackPath& path = TrackPath::course();
             GameObject* root = GameObject::create("addCP" + std::to_string(cp));
+            // The section's pickups, made afresh whenever the section becomes the current one
+            // (the checkpoint before it passed, a restart or a respawn): a run restarted in the
+            // same scene finds every pickup ahead of it again.
+            const auto& table = pieces();
+            for (size_t p = 0; p < table.size(); ++p) {
+                const float mid = (path.pieceStart(int(p)) + path.pieceEnd(int(p))) * 0.5f;
+                if (sectionAt(path, mid) != cp) continue;
+                if (table[p].features & kTimeBonus) buildPickup(path, true, mid, root);
+                if (table[p].features & kNosBonus) buildPickup(path, false, mid, root);
+            }
+            // Cones lining the approach to the checkpoint's arch.
             auto cone = mat("Cone", {1.0f, 0.5f, 0.05f, 1});
             const float d = path.checkpointDistance(cp);
             for (int i = 1; i <= 6; ++i) {

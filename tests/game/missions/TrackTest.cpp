@@ -4,6 +4,7 @@
 #include "content/core/CoreContent.h"
 #include "content/track/TrackContent.h"
 #include "content/track/TrackBuilder.h"
+#include "content/track/TrackFeatures.h"
 #include "content/track/TrackPath.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
@@ -14,6 +15,11 @@
 #include "game/core/Config.h"
 #include "content/track/TrackTable.h"
 #include "game/camera/DecrocheCam.h"
+#include "game/missions/BonusNos.h"
+#include "game/missions/BonusTime.h"
+#include "game/missions/CheckpointKrank.h"
+#include "game/missions/ManageMission.h"
+#include "game/missions/MissionKrank.h"
 #include "game/vehicle/CarController.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +77,17 @@ bool waterOver(sky::Vector3 at) {
         if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) return true;
     }
     return false;
+}
+
+/// Distance along the course of the centre-line sample nearest a point.
+float distanceAlong(const track::TrackPath& path, sky::Vector3 at) {
+    float best = 1e9f, distance = 0;
+    for (const track::PathSample& s : path.samples())
+        if ((s.position - at).magnitude() < best) {
+            best = (s.position - at).magnitude();
+            distance = s.distance;
+        }
+    return distance;
 }
 
 TEST_F(TrackSceneTest, TheRoadIsSolidAlongTheCourseAndBehindTheStartLine) {
@@ -164,6 +181,95 @@ TEST_F(TrackSceneTest, SceneryInTheSeaIsGroundThatLosesTheRun) {
         EXPECT_TRUE(go.compareTag("Terrain")) << go.name() << " is solid but not tagged Terrain";
     }
     EXPECT_GT(scenery, 10);
+}
+
+TEST_F(TrackSceneTest, EachPickupComesWithTheSectionItStandsIn) {
+    // The pickups are not part of the fixed scene: each is made with the extra objects of the
+    // checkpoint its stretch leads to, while that checkpoint is the current one.
+    const track::TrackPath& path = track::TrackPath::course();
+    const auto& table = track::pieces();
+    std::vector<int> expected(table.size() + 1, 0);
+    for (size_t p = 0; p < table.size(); ++p) {
+        if (!(table[p].features & (track::kTimeBonus | track::kNosBonus))) continue;
+        const float mid = (path.pieceStart(int(p)) + path.pieceEnd(int(p))) * 0.5f;
+        const int cp = track::sectionAt(path, mid);
+        ASSERT_GE(cp, 1) << "a pickup past the finish on piece " << p;
+        // Clear of both arches: past the spawn point of a respawn in its section (14 m after
+        // the arch before) with room for the car, and never taken in the same step as an arch.
+        const float before = cp > 1 ? path.checkpointDistance(cp - 1) : track::kBarrierAt;
+        EXPECT_GE(mid - before, 20.0f) << "piece " << p;
+        EXPECT_GE(path.checkpointDistance(cp) - mid, 10.0f) << "piece " << p;
+        expected[size_t(cp)] += bool(table[p].features & track::kTimeBonus) + bool(table[p].features & track::kNosBonus);
+    }
+    engine->runFrame(1.0f / 60); // the extra objects of checkpoint 1 replaced at the first frame are gone
+    const size_t current = sky::GameObject::findObjectsOfType<BonusTime>().size() +
+                           sky::GameObject::findObjectsOfType<BonusNos>().size();
+    EXPECT_EQ(current, size_t(expected[1])) << "only the first section's pickups stand at the start";
+    int total = 0;
+    for (const track::CheckpointRow& row : track::checkpoints()) {
+        sky::GameObject* set = sky::Resources::instantiate(track::sectionExtraPath(row.cp));
+        ASSERT_NE(set, nullptr);
+        int found = 0;
+        for (sky::Transform* child : set->transform().children()) {
+            sky::GameObject& go = child->gameObject();
+            if (!go.getComponent<BonusTime>() && !go.getComponent<BonusNos>()) continue;
+            ++found;
+            EXPECT_EQ(track::sectionAt(path, distanceAlong(path, go.transform().position())), row.cp) << go.name();
+        }
+        EXPECT_EQ(found, expected[size_t(row.cp)]) << "section " << row.cp;
+        total += found;
+        sky::GameObject::destroyImmediate(set);
+    }
+    EXPECT_GE(total, 5);
+}
+
+TEST_F(TrackSceneTest, ARetryOrARespawnBringsBackTheTimeBonusOfTheSectionAhead) {
+    // A retry restarts the run in the same scene; a respawn at checkpoint 2 restarts its section.
+    // Either way the time bonus of the stretch to checkpoint 2 is there again and pays again.
+    engine->addSystem(physics.get());
+    for (int f = 0; f < 30; ++f) engine->runFrame(1.0f / 60);
+    MissionKrank* run = Config::MyKrank.get();
+    ManageMission* mm = Config::myMissionManager.get();
+    ASSERT_TRUE(run && mm);
+    auto settle = [&] {
+        for (int f = 0; f < 5; ++f) engine->runFrame(1.0f / 60);
+    };
+    // Places the car (kinematic, 1.1 m up, as a spawn does) inside a volume on the road.
+    auto driveInto = [&](sky::GameObject& at) {
+        mm->SpawnCarCP(at.transform().position(), at.transform().rotation());
+        settle();
+    };
+    auto passCheckpointOne = [&] {
+        ASSERT_EQ(run->CurrentCheck.get(), run->checkpoint(1));
+        driveInto(run->checkpoint(1)->gameObject());
+        ASSERT_EQ(run->CurrentCheck.get(), run->checkpoint(2));
+    };
+    // Takes the section's time bonus: five seconds off the clock, and the pickup goes.
+    auto takeTimeBonus = [&](const char* when) {
+        std::vector<BonusTime*> bonuses = sky::GameObject::findObjectsOfType<BonusTime>();
+        ASSERT_EQ(bonuses.size(), 1u) << when;
+        EXPECT_FALSE(bonuses[0]->once) << when;
+        sky::Ref<sky::GameObject> pickup = &bonuses[0]->gameObject();
+        const float clock = run->currentTime;
+        driveInto(*pickup);
+        EXPECT_FLOAT_EQ(run->currentTime, clock - float(run->BonusTimeTime)) << when;
+        EXPECT_FALSE(pickup) << when;
+        EXPECT_TRUE(sky::GameObject::findObjectsOfType<BonusTime>().empty()) << when;
+    };
+
+    run->currentTime = 30; // the clock stands still before the start line, so only the bonus moves it
+    passCheckpointOne();
+    takeTimeBonus("first run");
+
+    mm->RetryMission(1);
+    settle();
+    EXPECT_TRUE(sky::GameObject::findObjectsOfType<BonusTime>().empty()) << "not before its section";
+    passCheckpointOne();
+    takeTimeBonus("after the retry");
+
+    mm->RetryMission(2);
+    settle();
+    takeTimeBonus("after a respawn at checkpoint 2");
 }
 
 TEST_F(TrackSceneTest, TheCarSettlesOnTheRoadAtItsStartUpSpawnPoint) {
