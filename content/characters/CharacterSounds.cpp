@@ -92,8 +92,10 @@ constexpr auto kInverse = [] {
     return a;
 }();
 
+constexpr float kVoiceTail = 0.08f; // breath after the cry
+
 Signal voice(const Cry& c, float pitchScale, float formantScale) {
-    const float tail = 0.08f;
+    const float tail = kVoiceTail;
     const size_t n = sampleCount(c.length + tail);
     Signal out(c.length + tail);
     Noise noise(c.seed);
@@ -167,7 +169,10 @@ std::vector<CharacterSounds::Clip> cries(bool male) {
     int k = 0;
     for (const Cry& c : kCries) {
         const std::string name = std::string(male ? "hurt_m" : "hurt_f") + std::to_string(k++);
-        out.push_back(toClip(male ? voice(c, 1.0f, 1.0f) : voice(c, 1.85f, 1.18f), name));
+        // Made when first heard: most runs never hurt the driver.
+        out.push_back(sky::AudioClip::deferred(name, 1, kSampleRate, sampleCount(c.length + kVoiceTail), [c, male, name] {
+            return toClip(male ? voice(c, 1.0f, 1.0f) : voice(c, 1.85f, 1.18f), name);
+        }));
     }
     return out;
 }

@@ -54,8 +54,33 @@ std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, int channels, 
     return c;
 }
 
+std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int channels, int frequency, size_t frames,
+                                              std::function<std::shared_ptr<AudioClip>()> make) {
+    std::shared_ptr<AudioClip> c(new AudioClip());
+    c->adopt(name, channels, frequency, frames * static_cast<size_t>(channels == 2 ? 2 : 1));
+    c->make_ = std::move(make);
+    return c;
+}
+
+void AudioClip::materialize() const {
+    auto make = std::move(make_);
+    make_ = nullptr;
+    std::shared_ptr<AudioClip> made = make ? make() : nullptr;
+    if (!made || made->channels_ != channels_ || made->frequency_ != frequency_ || made->frames_ != frames_)
+        LOG_WARN("audio: clip '" << name_ << "' was made in another shape than announced; fitted to " << frames_ << " frames");
+    if (made) {
+        format_ = made->format_;
+        int16_ = std::move(made->int16_);
+        float_ = std::move(made->float_);
+    }
+    const size_t n = frames_ * static_cast<size_t>(channels_);
+    if (format_ == Format::Int16) int16_.resize(n);
+    else float_.resize(n);
+}
+
 float AudioClip::sample(size_t frame, int channel) const {
     if (frame >= frames_ || channel < 0 || channel >= channels_) return 0.0f;
+    if (make_) materialize();
     size_t i = frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
     return format_ == Format::Float32 ? float_[i] : static_cast<float>(int16_[i]) / 32768.0f;
 }

@@ -4,6 +4,7 @@
 // OpenAL backend uploads one the first time it is played.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,18 +21,33 @@ public:
                                                 std::vector<int16_t> interleaved);
     static std::shared_ptr<AudioClip> fromFloat(std::string name, int channels, int frequency,
                                                 std::vector<float> interleaved);
+    /// A clip of known length whose samples are made by `make` the first time they are read
+    /// (format, data, sample): a run that never hears it (the null backend keeps only play state
+    /// and position) never pays for it. A made clip of another shape than announced gives a log
+    /// line and is fitted to the announced frames.
+    static std::shared_ptr<AudioClip> deferred(std::string name, int channels, int frequency, size_t frames,
+                                               std::function<std::shared_ptr<AudioClip>()> make);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    Format format() const { return format_; }
+    Format format() const {
+        if (make_) materialize();
+        return format_;
+    }
     /// Frames (samples per channel).
     size_t samples() const { return frames_; }
     /// Seconds.
     float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
 
-    const std::vector<int16_t>& int16Data() const { return int16_; }
-    const std::vector<float>& floatData() const { return float_; }
+    const std::vector<int16_t>& int16Data() const {
+        if (make_) materialize();
+        return int16_;
+    }
+    const std::vector<float>& floatData() const {
+        if (make_) materialize();
+        return float_;
+    }
     /// One sample as -1..1, whatever the format; 0 outside the clip.
     float sample(size_t frame, int channel = 0) const;
 
@@ -41,14 +57,16 @@ public:
 private:
     AudioClip() = default;
     bool adopt(const std::string& name, int& channels, int& frequency, size_t count);
+    void materialize() const;
 
     std::string name_;
     int channels_ = 1;
     int frequency_ = 44100;
-    Format format_ = Format::Int16;
+    mutable Format format_ = Format::Int16;
     size_t frames_ = 0;
-    std::vector<int16_t> int16_;
-    std::vector<float> float_;
+    mutable std::vector<int16_t> int16_;
+    mutable std::vector<float> float_;
+    mutable std::function<std::shared_ptr<AudioClip>()> make_; // set until a deferred clip is made
     uint64_t serial_ = 0;
 };
 

@@ -107,5 +107,30 @@ TEST(AudioClipData, BadBuffersGiveUsableClips) {
     EXPECT_NE(f->serial(), AudioClip::fromFloat("g", 1, 1, {})->serial());
 }
 
+TEST(AudioClipData, DeferredClipIsMadeOnceWhenFirstRead) {
+    int made = 0;
+    auto c = AudioClip::deferred("cry", 1, 22050, 100, [&] {
+        ++made;
+        return AudioClip::fromFloat("cry", 1, 22050, std::vector<float>(100, 0.5f));
+    });
+    EXPECT_EQ(c->samples(), 100u);
+    EXPECT_FLOAT_EQ(c->length(), 100.0f / 22050.0f);
+    EXPECT_EQ(made, 0) << "length and rate are known without making it";
+    EXPECT_FLOAT_EQ(c->sample(3), 0.5f);
+    EXPECT_EQ(c->format(), AudioClip::Format::Float32);
+    EXPECT_EQ(c->floatData().size(), 100u);
+    EXPECT_EQ(made, 1);
+
+    // A maker that gets the length wrong: a log line, and the clip keeps its announced frames.
+    Log::clearCaptured();
+    auto wrong = AudioClip::deferred("short", 1, 22050, 50, [] {
+        return AudioClip::fromInt16("short", 1, 22050, std::vector<int16_t>(20, 16384));
+    });
+    EXPECT_EQ(wrong->int16Data().size(), 50u);
+    EXPECT_TRUE(Log::contains("clip 'short'"));
+    EXPECT_NEAR(wrong->sample(10), 0.5f, 1e-4f);
+    EXPECT_EQ(wrong->sample(40), 0.0f);
+}
+
 } // namespace
 } // namespace sky::test
