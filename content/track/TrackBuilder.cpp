@@ -1,5 +1,6 @@
 #include "content/track/TrackBuilder.h"
 
+#include "content/track/TrackGlass.h"
 #include "content/track/TrackProps.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RenderInterpolation.h"
@@ -408,6 +409,7 @@ BuiltCourse buildCourse(const TrackPath& path) {
     built.collisionTriangles = collision.triangles.size() / 3;
     col->setMesh(std::move(collision));
     root->addComponent<sky::StaticBody>();
+    buildGlass(path);
     return built;
 }
 

@@ -15,6 +15,7 @@
 #include "game/core/Config.h"
 #include "content/track/TrackTable.h"
 #include "game/camera/DecrocheCam.h"
+#include "game/vehicle/BreakableGlass.h"
 #include "game/missions/BonusNos.h"
 #include "game/missions/BonusTime.h"
 #include "game/missions/CheckpointKrank.h"
@@ -177,6 +178,7 @@ TEST_F(TrackSceneTest, SceneryInTheSeaIsGroundThatLosesTheRun) {
         if (c->isTrigger() || c->gameObject().layer() == 8) continue; // the car's own
         sky::GameObject& go = c->gameObject();
         if (course.count(go.name()) || go.transform().root().gameObject().name() == "Player") continue;
+        if (go.getComponent<BreakableGlass>()) continue; // panes on the road shatter, they hold no car
         ++scenery;
         EXPECT_TRUE(go.compareTag("Terrain")) << go.name() << " is solid but not tagged Terrain";
     }
