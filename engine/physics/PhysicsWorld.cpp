@@ -20,6 +20,25 @@ bool childShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
     if (la < 0 || lb < 0) return true;
     return !Physics::getIgnoreLayerCollision(la, lb);
 }
+
+// Two bodies a joint holds together without collision: Bullet keeps their own compounds apart, and
+// this keeps apart the colliders they carry as objects of their own too (a ragdoll's trigger
+// boxes, which would otherwise be tested bone against bone every step).
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const ObjInfo* a = WorldImpl::info(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const ObjInfo* b = WorldImpl::info(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (a && b && a->owner && b->owner && a->owner != b->owner && !a->owner->dead && !b->owner->dead &&
+        a->owner->bt && b->owner->bt && !a->owner->bt->checkCollideWith(b->owner->bt.get())) {
+        if (pair.m_algorithm) { // points from before the joint held them
+            static btManifoldArray manifolds;
+            manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 } // namespace
 
 WorldImpl* currentImpl() {
@@ -70,6 +89,7 @@ WorldImpl::WorldImpl() {
     world.getSolverInfo().m_numIterations = 10;
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(nearCallback);
     gCompoundChildShapePairCallback = childShapesCollide;
     gCompoundCompoundChildShapePairCallback = childShapesCollide;
     points.reserve(512);

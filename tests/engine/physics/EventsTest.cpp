@@ -87,6 +87,35 @@ TEST_F(PhysicsTest, TriggersOnBodiesMeetSceneryUnlessSwitchedOff) {
     Physics::triggersMeetScenery = saved;
 }
 
+// Bones of a ragdoll: kinematic bodies carrying trigger boxes, joined without collision. The
+// boxes of jointed bones never meet; bones with no joint between them still do, and a joint that
+// allows collision lets its bones' boxes meet.
+TEST_F(PhysicsTest, TriggersOfBodiesJointedWithoutCollisionNeverMeet) {
+    Physics::gravity = {};
+    for (bool jointCollides : {false, true}) {
+        SCOPED_TRACE(jointCollides);
+        SceneManager::reset(false);
+        auto bone = [&](const char* name, Vector3 pos) {
+            GameObject* g = trigger(name, pos, {1, 1, 1});
+            g->addComponent<Rigidbody>()->setIsKinematic(true);
+            return g;
+        };
+        GameObject* upper = bone("Upper", {0, 0, 0});
+        GameObject* lower = bone("Lower", {0, 0.8f, 0});
+        bone("Other", {0.8f, 0, 0}); // overlaps Upper, no joint between them
+        auto* joint = lower->addComponent<HingeJoint>();
+        joint->setEnableCollision(jointCollides);
+        joint->setConnectedBody(rb(upper));
+        auto* log = upper->addComponent<EventLog>();
+        frames(3);
+        EXPECT_EQ(log->count("tenter:Lower"), jointCollides ? 1 : 0);
+        EXPECT_EQ(log->count("tenter:Other"), 1);
+        GameObject::destroy(joint);
+        frames(3);
+        EXPECT_EQ(log->count("tenter:Lower"), 1) << "without the joint they meet again";
+    }
+}
+
 TEST_F(PhysicsTest, CollisionReportsContactPointNormalAndImpactVelocity) {
     auto* floorLog = floor()->addComponent<EventLog>();
     GameObject* ball = sphere("Ball", {0, 3, 0});
