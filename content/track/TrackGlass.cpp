@@ -99,8 +99,9 @@ void placePosts(const PathSample& s, GameObject* parent) {
 const std::vector<GlassRow>& glassRows() {
     static const std::vector<GlassRow> table = {
         // piece along panes span side  posts
-        {14, 0.45f, 5, 0, 0, true},       // a glass wall on the nitro straight after checkpoint 5
-        {25, 0.25f, 5, 0, 0, true},       // and one on the run-up to the big jump
+        // The walls stand late on their straights, once the checkpoint's split has left the screen.
+        {14, 0.78f, 5, 0, 0, true},       // a glass wall on the nitro straight after checkpoint 5
+        {25, 0.70f, 5, 0, 0, true},       // and one on the run-up to the big jump
         {5, 0.35f, 1, 3.0f, -4.5f, false}, // single panes in the outer lanes of the first bend
         {5, 0.55f, 1, 3.0f, 4.5f, false},
         {5, 0.75f, 1, 3.0f, -4.5f, false},
