@@ -406,6 +406,14 @@ void buildSea(const TrackPath& path) {
     }
     buildUnderwaterView(path, heading);
     sea->addComponent<WaterTop>();
+
+    // The sea bed, below the deepest tunnel: ground that loses the run, for a driver who walked
+    // off the road (the water itself only reacts to the car) and anything else that sinks.
+    GameObject* bed = GameObject::create("SeaBed", &sea->transform());
+    bed->setLayer(kGroundLayer);
+    bed->setTag("Terrain");
+    bed->transform().setLocalPosition({0, kSeaBedDepth - 1.0f, 0});
+    bed->addComponent<sky::BoxCollider>()->setSize({size, 2.0f, size});
 }
 
 RacingLine* buildRacingLine(const TrackPath& path) {

@@ -73,6 +73,8 @@ inline constexpr float kStartTriggerAt = 12.0f;
 inline constexpr float kBarrierAt = 34.0f;
 /// Sea level (the water's surface).
 inline constexpr float kSeaLevel = 0.0f;
+/// The sea bed's top, below the deepest point of the underwater tunnel.
+inline constexpr float kSeaBedDepth = -36.0f;
 /// Where a road diving under the sea enters its covered way (road height above the sea).
 inline constexpr float kPortalMouthHeight = 4.0f;
 

@@ -5,6 +5,10 @@
 // screen and its stars. The same start is then played on the touch pads.
 #include "app/Automation.h"
 #include "app/GameHost.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/character/Character.h"
+#include "game/core/Config.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -163,6 +167,30 @@ TEST_F(RunStory, TheTouchPadsDriveToTheFirstCheckpoint) {
     until("checkpoint", 2, 120);
     ok({{"cmd", "touch"}, {"id", 0}, {"x", x}, {"y", y}, {"phase", "ended"}});
     EXPECT_EQ(pref("bestcp"), 1);
+}
+
+TEST_F(RunStory, ADriverWhoFallsIntoTheSeaOnFootLosesTheRun) {
+    open(false);
+    until("playerControl", kCar, 30);
+    until("step", kStepReady, 10);
+    axis("Vertical", 1);
+    ok({{"cmd", "seconds"}, {"s", 1}});
+    axis("Vertical", 0);
+    ok({{"cmd", "seconds"}, {"s", 2}});
+    ok({{"cmd", "key"}, {"name", "R"}, {"down", true}});
+    ok({{"cmd", "frames"}, {"n", 2}});
+    ok({{"cmd", "key"}, {"name", "R"}, {"down", false}});
+    until("playerControl", kCharacter, 10);
+    ok({{"cmd", "seconds"}, {"s", 1}});
+    // Over the rail and down: the walking body dropped beside the road, far above the sea.
+    Character* driver = Config::MyCharacter.get();
+    ASSERT_NE(driver, nullptr);
+    sky::Rigidbody* body = driver->body.get();
+    ASSERT_NE(body, nullptr);
+    body->transform().setPosition(body->position() + sky::Vector3{40, 0, 0});
+    body->setVelocity({0, 0, 0});
+    json s = until("step", kStepLost, 15)["state"];
+    EXPECT_EQ(s["playerControl"], 2) << "he ragdolls";
 }
 
 } // namespace
