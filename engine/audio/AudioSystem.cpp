@@ -132,7 +132,7 @@ void AudioSystem::syncSource(AudioSource& s, float dt) {
     if (!globalPaused_) advance(v, dt);
 
     ChannelParams p;
-    bool needGain = v.playing || hasOneShots(s);
+    bool needGain = v.playing || (oneShotsLive_ && hasOneShots(s));
     float gain = needGain ? sourceGain(s, p) : 0.0f;
     s.effectiveVolume_ = gain * std::clamp(AudioListener::volume, 0.0f, 1.0f);
     if (v.channel >= 0) {
@@ -142,6 +142,7 @@ void AudioSystem::syncSource(AudioSource& s, float dt) {
         backend_->setParams(v.channel, p);
     }
     for (auto& o : oneShots_) {
+        if (!oneShotsLive_) break; // none to follow: skip the scan for each of the many sources
         if (o.owner != &s) continue;
         o.voice.pitch = v.pitch;
         if (!globalPaused_) advance(o.voice, dt);
@@ -177,6 +178,8 @@ void AudioSystem::update(float unscaledDt) {
     }
     float master = std::isfinite(AudioListener::volume) ? std::clamp(AudioListener::volume, 0.0f, 1.0f) : 1.0f;
     backend_->setListener(listenerPos_, fwd, up, master);
+    // Syncing plays no new one-shots, so none playing now means none for any source below.
+    oneShotsLive_ = activeOneShots() > 0;
     for (auto* s : AudioSource::all()) syncSource(*s, dt);
 }
 

@@ -57,6 +57,7 @@ private:
     std::array<OneShot, kMaxOneShots> oneShots_{};
     bool globalPaused_ = false;
     bool warnedFull_ = false;
+    bool oneShotsLive_ = true; // any one-shot playing at the start of this update
     bool haveListener_ = false;
     Vector3 listenerPos_;
     static inline AudioSystem* current_ = nullptr;
