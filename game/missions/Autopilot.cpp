@@ -67,6 +67,7 @@ void Autopilot::start() {
         along_[i] = along_[i - 1] + (line_->points[i].position - line_->points[i - 1].position).magnitude();
     // Taking over a run under way: report only the checkpoints passed from here on.
     printed_ = passedCheckpoints();
+    if (const MissionKrank* run = Config::MyKrank.get()) respawnsBefore_ = run->RS;
 }
 
 int Autopilot::passedCheckpoints() const {
@@ -142,7 +143,7 @@ void Autopilot::update() {
         return;
     }
     auto* run = Config::MyKrank.get();
-    if (gReport.simulated > MaxRunSeconds || (run && run->RS > MaxRespawns)) {
+    if (gReport.simulated > MaxRunSeconds || (run && run->RS - respawnsBefore_ > MaxRespawns)) {
         finish(Result::GaveUp);
         return;
     }

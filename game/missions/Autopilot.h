@@ -59,6 +59,7 @@ private:
     LineSink sink_;
     int index_ = 0;
     int printed_ = 0;
+    int respawnsBefore_ = 0; // the run's respawns when the autopilot took over: not its own
     float waitEnd_ = 0;
     float waitControl_ = 0;
     float stuck_ = 0, reverse_ = 0;
