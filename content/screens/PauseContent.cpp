@@ -164,8 +164,12 @@ GameObject* buildLoadingBox() {
     };
     gui->textBestTime = stat("BestTime", -132, Icon::Clock, "TIME");
     gui->textBestCP = stat("BestCp", 132, Icon::Flag, "CP");
-    gui->txtInOneGO = text(p, "InOneGo", T, {-132, -172}, {200, 28}, "IN ONE GO", 18, TextAnchor::MiddleCenter, Palette::Gold);
-    gui->txtWorldRank = text(p, "WorldRank", T, {132, -172}, {200, 28}, "RANK #10", 18, TextAnchor::MiddleCenter, Palette::Orange);
+    // The two badges sit in the top right corner of their record's chip, beside its label.
+    auto chipOf = [](Text* value) { return &value->gameObject().transform().parent()->gameObject(); };
+    gui->txtInOneGO = text(chipOf(gui->textBestTime.get()), "InOneGo", TR, {-12, -8}, {120, 24}, "IN ONE GO", 16,
+                           TextAnchor::MiddleRight, Palette::Gold);
+    gui->txtWorldRank = text(chipOf(gui->textBestCP.get()), "WorldRank", TR, {-12, -8}, {120, 24}, "RANK #10", 16,
+                             TextAnchor::MiddleRight, Palette::Orange);
 
     auto* wallet = chip(p, "Wallet", T, {0, -200}, {300, 44});
     icon(&wallet->gameObject(), "CoinIcon", L, {14, 0}, 28, Icon::Coin);
