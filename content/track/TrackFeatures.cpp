@@ -72,9 +72,9 @@ struct HoleRow {
 
 /// The sea's surface, `size` across, centred on its object, with holes given as rows in order
 /// along z (the holes one after the other along z, never side by side). Cells stay within about
-/// 100 m, like the plain sea plane's grid.
+/// 500 m: the water is shaded per pixel, so big cells look the same and cost less to draw.
 std::shared_ptr<sky::Mesh> seaSurface(float size, const std::vector<std::vector<HoleRow>>& holes) {
-    constexpr float kCell = 100.0f;
+    constexpr float kCell = 500.0f;
     auto mesh = std::make_shared<sky::Mesh>("SeaSurface");
     std::vector<uint32_t> tris;
     auto vert = [&](float x, float z) {

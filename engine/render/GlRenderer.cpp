@@ -371,7 +371,7 @@ void GlRenderer::drawItems(const Camera& cam, const Mat4& vp, std::vector<DrawIt
             bool cube = m.hasTexture("_Cube");
             Uniform1f(p.reflect, cube ? m.reflectivity : 0.0f);
             Uniform1f(p.gloss, m.glossiness);
-            Uniform1f(p.specPower, 8.0f + (128.0f - 8.0f) * m.glossiness);
+            Uniform1f(p.specPower, (8.0f + (128.0f - 8.0f) * m.glossiness) * 1.442695f); // exponent / ln 2
             if (it.program & VarMainTex) bindMainTexture(m, 0);
             if (it.program & VarReflect) bindTexture(m.texture("_Cube").get(), 1);
             if (m.doubleSided) Disable(GL_CULL_FACE);
