@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/missions/RunLinks.h"
 #include "game/vehicle/BreakableGlass.h"
 
 #include <memory>
@@ -63,14 +64,11 @@ sky::Quaternion roadRotation(const PathSample& s) {
     return sky::Quaternion::angleAxis(-s.bank, TrackPath::forward(s.heading)) * TrackPath::rotation(s.heading);
 }
 
-GameObject* placePane(const PathSample& s, float side, float width, GameObject* parent,
-                      const std::shared_ptr<sky::Material>& material) {
-    const sky::Quaternion rot = roadRotation(s);
-    const Vector3 at = s.position + rot * Vector3{side, kPaneHeight * 0.5f + 0.02f, 0};
-    GameObject* pane = sky::Resources::instantiate(kPanePrefab, at, rot);
+GameObject* placePane(const GlassKeeper::Spot& spot, GameObject* parent, const std::shared_ptr<sky::Material>& material) {
+    GameObject* pane = sky::Resources::instantiate(kPanePrefab, spot.position, spot.rotation);
     if (!pane) return nullptr;
     pane->transform().setParent(&parent->transform(), true);
-    pane->transform().setLocalScale({width / kPaneWidth, 1, 1});
+    pane->transform().setLocalScale({spot.width / kPaneWidth, 1, 1});
     if (auto* r = pane->getComponent<sky::MeshRenderer>()) r->setSharedMaterial(material);
     for (sky::BoxCollider* box : pane->getComponents<sky::BoxCollider>())
         if (box->isTrigger()) box->setSize({kPaneWidth, kPaneHeight, kGlassTriggerDepth});
@@ -109,20 +107,46 @@ const std::vector<GlassRow>& glassRows() {
     return table;
 }
 
+void GlassKeeper::update() {
+    RunCar* car = RunLinks::car();
+    GameObject* go = car ? car->carObject() : nullptr;
+    sky::Rigidbody* body = go ? go->getComponent<sky::Rigidbody>() : nullptr;
+    const bool held = body && body->isKinematic();
+    if (held && !carHeld_) Restore();
+    carHeld_ = held;
+}
+
+void GlassKeeper::Restore() {
+    for (size_t i = 0; i < spots.size() && i < panes.size(); ++i) {
+        GameObject* old = panes[i].get();
+        const BreakableGlass* glass = old ? old->getComponent<BreakableGlass>() : nullptr;
+        if (glass && !glass->isBroken) continue;
+        if (old) GameObject::destroy(old); // its shards go their own way
+        panes[i] = placePane(spots[i], &gameObject(), material);
+    }
+}
+
 std::vector<GameObject*> buildGlass(const TrackPath& path) {
     std::vector<GameObject*> panes;
     if (!sky::Resources::has(kPanePrefab)) return panes; // a scene built without the car props
     if (!sky::Resources::has(kShardsPrefab)) sky::Resources::registerPrefab(kShardsPrefab, buildShards);
     GameObject* root = GameObject::create("Glass");
-    const auto material = glassMaterial();
+    auto* keeper = root->addComponent<GlassKeeper>();
+    keeper->material = glassMaterial();
     for (const GlassRow& row : glassRows()) {
         const float from = path.pieceStart(row.piece), to = path.pieceEnd(row.piece);
         const PathSample s = path.at(from + (to - from) * row.along);
         const float span = row.span > 0 ? row.span : s.width;
         const float width = span / float(row.panes);
+        const sky::Quaternion rot = roadRotation(s);
         for (int i = 0; i < row.panes; ++i) {
             const float side = row.side - span * 0.5f + width * (float(i) + 0.5f);
-            if (GameObject* pane = placePane(s, side, width, root, material)) panes.push_back(pane);
+            const GlassKeeper::Spot spot{s.position + rot * Vector3{side, kPaneHeight * 0.5f + 0.02f, 0}, rot, width};
+            GameObject* pane = placePane(spot, root, keeper->material);
+            if (!pane) continue;
+            keeper->spots.push_back(spot);
+            keeper->panes.emplace_back(pane);
+            panes.push_back(pane);
         }
         if (row.posts) placePosts(s, root);
     }

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/Config.h"
+#include "game/missions/MissionKrank.h"
 #include "game/vehicle/BreakableGlass.h"
 #include "game/vehicle/CarController.h"
 
@@ -88,6 +89,32 @@ TEST_F(TrackGlassTest, PanesStandOnTheRoadAndTheWallsSpanIt) {
             const Vector3 at = s.position + track::TrackPath::right(s.heading) * side + Vector3{0, 0.8f, 0};
             EXPECT_FALSE(panesNear(at, 1.7f).empty()) << "a gap in the glass wall on piece " << row.piece << " at " << side << " m";
         }
+    }
+}
+
+TEST_F(TrackGlassTest, ARetryOrARespawnPutsBrokenPanesBack) {
+    engine->addSystem(physics.get());
+    for (int f = 0; f < 60; ++f) engine->runFrame(1.0f / 60);
+    MissionKrank* run = Config::MyKrank.get();
+    ASSERT_NE(run, nullptr);
+    auto whole = [] {
+        int n = 0;
+        for (BreakableGlass* g : GameObject::findObjectsOfType<BreakableGlass>()) n += !g->isBroken;
+        return n;
+    };
+    const int all = whole();
+    for (int spawnCP : {6, 1}) { // a respawn ahead, then a retry from the start
+        std::vector<BreakableGlass*> panes = GameObject::findObjectsOfType<BreakableGlass>();
+        const Vector3 at = panes[2]->transform().position();
+        panes[2]->Break(at);
+        panes[7]->Break(panes[7]->transform().position());
+        for (int f = 0; f < 240; ++f) engine->runFrame(1.0f / 60); // past the shards' lifetime too
+        EXPECT_EQ(whole(), all - 2);
+        run->ResetRace(spawnCP);
+        for (int f = 0; f < 3; ++f) engine->runFrame(1.0f / 60);
+        EXPECT_EQ(whole(), all) << "after a reset to checkpoint " << spawnCP;
+        EXPECT_EQ(int(GameObject::findObjectsOfType<BreakableGlass>().size()), all);
+        EXPECT_EQ(panesNear(at, 0.05f).size(), 1u) << "the new pane stands where the broken one stood";
     }
 }
 
