@@ -235,6 +235,10 @@ void CameraMove::cameraClassic(sky::Transform& t, float dt) {
         sky::Physics::sphereCast(targetPosition, kSphereRadius, direction, hit, goalDistance, layerMask)) {
         distance = hit.distance;
         normalCam = targetPosition + direction * distance;
+        // A wall right behind the car (reversing onto it) would put the camera inside the body:
+        // closer than a car's length, it rises over the roof and looks down at the aim point.
+        if (Config::PlayerControl == Control::Car && distance < kCarClearance)
+            normalCam += Vector3::up() * ((kCarClearance - distance) * 1.4f);
     }
 
     self_->setPosition(normalCam);

@@ -92,6 +92,7 @@ public:
     CameraPeers* peers = nullptr;
 
     static constexpr float kSphereRadius = 0.35f;    // m
+    static constexpr float kCarClearance = 3.5f;     // m: a wall closer than this lifts the view over the car
     static constexpr float kPhysicsStep = 0.02f;     // s at time scale 1
     static constexpr float kWinFollow = 1.0f;        // s of ordinary follow before the glide
     static constexpr float kWinGlide = 10.0f;        // s of glide

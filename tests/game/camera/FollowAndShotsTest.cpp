@@ -79,6 +79,22 @@ TEST_F(CameraTest, WallPullsTheCameraInAtOnceAndItReturnsAtSixPerSecond) {
     }
 }
 
+TEST_F(CameraTest, AWallRightBehindTheCarLiftsTheViewOverItsRoof) {
+    focus(Control::Car);
+    seconds(12);
+    const Vector3 aim = move->targetPosition;
+    const Vector3 dir = move->direction;
+    sky::GameObject* wall = sky::GameObject::create("Wall");
+    wall->setLayer(9);
+    wall->transform().setPosition(aim + dir * 1.0f); // the car backed onto it
+    wall->transform().setRotation(sky::Quaternion::lookRotation(dir));
+    wall->addComponent<sky::BoxCollider>()->setSize({6, 6, 0.2f});
+    steps(1);
+    ASSERT_LT(move->distance, CameraMove::kCarClearance);
+    EXPECT_GT(camPos().y - aim.y, 2.5f) << "above the roof, not inside the body";
+    sky::GameObject::destroyImmediate(wall);
+}
+
 TEST_F(CameraTest, RagdollViewIgnoresWalls) {
     focus(Control::Ragdoll);
     seconds(12);
