@@ -1,6 +1,7 @@
 #include "content/placeholder/GarageScene.h"
 
 #include "engine/core/Core.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextureGen.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,15 @@ constexpr const char* kTitle = "车库即将开放";
 constexpr const char* kSubtitle = "新的赛车、涂装和角色正在路上。";
 constexpr const char* kDrive = "再跑一次";
 constexpr const char* kRunScene = "FreeFlight";
+
+// The keyboard and the pad drive again too: Return, Space or the pad's Start.
+class DriveAgainKeys : public Component {
+public:
+    void update() override {
+        if (Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::Space) || Input::getButtonDown("Submit"))
+            SceneManager::loadScene(kRunScene);
+    }
+};
 
 GameObject* element(const char* name, Transform* parent) {
     auto* g = GameObject::create(name, parent);
@@ -72,6 +82,7 @@ void build(Scene&) {
     btnImage->color = Color::fromBytes(255, 140, 30);
     auto* button = btn->addComponent<Button>();
     button->onClick.addListener([] { SceneManager::loadScene(kRunScene); });
+    btn->addComponent<DriveAgainKeys>();
     auto* label = element("Text", &btn->transform());
     label->getComponent<UIRect>()->stretch();
     auto* labelText = label->addComponent<Text>();

@@ -87,6 +87,14 @@ TEST_F(AutomationTest, StateCarriesEveryField) {
     EXPECT_EQ(s["scene"], "Garage");
 }
 
+TEST_F(AutomationTest, TheGarageStandInDrivesAgainOnReturn) {
+    send(R"({"cmd":"frames","n":2})");
+    send(R"({"cmd":"key","name":"Return","down":true})");
+    json a = send(R"({"cmd":"until","field":"scene","equals":"FreeFlight","timeout":1})");
+    EXPECT_EQ(a["ok"], true) << a.dump();
+    send(R"({"cmd":"key","name":"Return","down":false})");
+}
+
 TEST_F(AutomationTest, SecondsUntilAndTimeout) {
     long f0 = send(R"({"cmd":"state"})")["frame"];
     send(R"({"cmd":"seconds","s":0.5})");
