@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace track {
@@ -85,33 +86,54 @@ std::shared_ptr<sky::AudioClip> bonusClip() {
     return toClip(s, "bonus");
 }
 
+namespace {
+constexpr float kMusicLoopFade = 0.05f;
+
+/// The run's loop, note by note: `play(tone, at)` for each.
+template <class Play>
+void runMusicNotes(Play&& play) {
+    using namespace sky::synth;
+    const float bass[] = {55, 55, 65.4f, 49};
+    const float beat = 0.25f;
+    for (int bar = 0; bar < 4; ++bar)
+        for (int i = 0; i < 8; ++i) {
+            Tone b;
+            b.wave = Wave::Square;
+            b.frequency = bass[bar] * (i % 2 ? 2.0f : 1.0f);
+            b.duration = beat * 0.8f;
+            b.gain = 0.25f;
+            b.pulseWidth = 0.3f;
+            play(b, float(bar * 8 + i) * beat);
+            Tone k;
+            k.wave = Wave::Sine;
+            k.frequency = 110;
+            k.frequencyEnd = 40;
+            k.duration = 0.12f;
+            k.gain = i % 2 ? 0 : 0.5f;
+            play(k, float(bar * 8 + i) * beat);
+        }
+}
+} // namespace
+
 std::shared_ptr<sky::AudioClip> runMusicClip() {
     using namespace sky::synth;
+    // Its length from the notes alone (as addTone and makeLoop size it); the samples are made when
+    // the music is first heard, so a run without sound never synthesises it.
     static std::shared_ptr<sky::AudioClip> clip = [] {
-        Signal s;
-        const float bass[] = {55, 55, 65.4f, 49};
-        const float beat = 0.25f;
-        for (int bar = 0; bar < 4; ++bar)
-            for (int i = 0; i < 8; ++i) {
-                Tone b;
-                b.wave = Wave::Square;
-                b.frequency = bass[bar] * (i % 2 ? 2.0f : 1.0f);
-                b.duration = beat * 0.8f;
-                b.gain = 0.25f;
-                b.pulseWidth = 0.3f;
-                addTone(s, b, float(bar * 8 + i) * beat);
-                Tone k;
-                k.wave = Wave::Sine;
-                k.frequency = 110;
-                k.frequencyEnd = 40;
-                k.duration = 0.12f;
-                k.gain = i % 2 ? 0 : 0.5f;
-                addTone(s, k, float(bar * 8 + i) * beat);
-            }
-        lowPass(s, 1800);
-        makeLoop(s, 0.05f);
-        normalize(s, 0.6f);
-        return toClip(s, "runmusic");
+        size_t frames = 0;
+        runMusicNotes([&](const Tone& t, float at) {
+            const float total = std::max(0.0f, t.duration) + std::max(0.0f, t.envelope.release);
+            frames = std::max(frames, sampleCount(at) + sampleCount(total));
+        });
+        frames -= std::min(sampleCount(kMusicLoopFade), frames / 2);
+        return sky::AudioClip::deferred("runmusic", 1, kSampleRate, frames, [] {
+            Signal s;
+            runMusicNotes([&](const Tone& t, float at) { addTone(s, t, at); });
+            lowPass(s, 1800);
+            makeLoop(s, kMusicLoopFade);
+            normalize(s, 0.6f);
+            return toClip(s, "runmusic");
+        });
     }();
     return clip;
 }
