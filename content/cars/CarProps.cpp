@@ -11,6 +11,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "game/vehicle/BreakableGlass.h"
 
 #include <array>
@@ -107,6 +108,10 @@ GameObject* buildBrokenPane() {
             s->transform().setLocalEulerAngles({0, 0, float((r * cols + c) * 37 % 40) - 20.0f});
             s->addComponent<sky::BoxCollider>()->setSize(shard);
             s->addComponent<sky::Rigidbody>()->setMass(0.8f);
+            // Wheel rays pass through shards (one under a wheel lifted the car), and hitting one
+            // breaks nothing off the car.
+            s->setLayer(sky::Physics::IgnoreRaycastLayer);
+            s->setTag("NoDamage");
         }
     return root;
 }
