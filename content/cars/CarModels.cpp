@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureGen.h"
 #include "engine/audio/AudioSource.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarPhysics.h"
@@ -148,6 +149,10 @@ GameObject* buildCar(int id) {
     auto paint = material("CarPaint", Color::white());
     paint->setMainTexture(bodyTexture(id));
     paint->reflectivity = 0.45f;
+    // "_Cube" turns on the body's sky reflection; the gradient darkens what faces the ground.
+    static const auto reflectionTint =
+        sky::TextureGen::verticalGradient(16, 16, Color(0.4f, 0.4f, 0.45f), Color(0.9f, 0.95f, 1.0f));
+    paint->setTexture("_Cube", reflectionTint);
     auto trim = material("CarTrim", {0.08f, 0.08f, 0.09f, 1});
     auto glass = material("CarGlass", {0.2f, 0.3f, 0.4f, 0.55f}, sky::MaterialKind::Transparent);
     // The body with its windows, so the driver shows at the wheel.
