@@ -5,8 +5,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 using namespace sky::synth;
 
@@ -28,17 +31,30 @@ Tone note(Wave w, float hz, float held, float gain, float release = 0.08f) {
 }
 
 /// A melody of (frequency, start, length) notes on two layered waves, with a little echo.
+/// Made when first heard (a headless run never is): the length comes from the notes, as addTone
+/// and echo size the signal.
 std::shared_ptr<sky::AudioClip> tune(const char* name, std::initializer_list<std::array<float, 3>> notes, float echoGain) {
-    Signal s;
-    for (const auto& n : notes) {
-        addTone(s, note(Wave::Square, n[0], n[2], 0.18f), n[1]);
-        addTone(s, note(Wave::Triangle, n[0] * 0.5f, n[2], 0.35f, 0.15f), n[1]);
-    }
-    lowPass(s, 5200);
-    if (echoGain > 0) echo(s, 0.11f, echoGain, 3);
-    normalize(s, 0.8f);
-    fade(s, 0, 0.05f);
-    return toClip(s, name);
+    constexpr float kEchoDelay = 0.11f;
+    constexpr int kEchoes = 3;
+    std::vector<std::array<float, 3>> melody(notes);
+    size_t frames = 0;
+    for (const auto& n : melody)
+        for (const Tone& t : {note(Wave::Square, n[0], n[2], 0.18f), note(Wave::Triangle, n[0] * 0.5f, n[2], 0.35f, 0.15f)})
+            frames = std::max(frames, sampleCount(n[1]) + sampleCount(std::max(0.0f, t.duration) + std::max(0.0f, t.envelope.release)));
+    if (echoGain > 0) frames += sampleCount(kEchoDelay) * size_t(kEchoes);
+    std::string clipName = name;
+    return sky::AudioClip::deferred(clipName, 1, kSampleRate, frames, [melody, echoGain, clipName] {
+        Signal s;
+        for (const auto& n : melody) {
+            addTone(s, note(Wave::Square, n[0], n[2], 0.18f), n[1]);
+            addTone(s, note(Wave::Triangle, n[0] * 0.5f, n[2], 0.35f, 0.15f), n[1]);
+        }
+        lowPass(s, 5200);
+        if (echoGain > 0) echo(s, kEchoDelay, echoGain, kEchoes);
+        normalize(s, 0.8f);
+        fade(s, 0, 0.05f);
+        return toClip(s, clipName);
+    });
 }
 
 } // namespace
