@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +39,27 @@ double cpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
+
+// Resident pages of the software rasteriser's own code and data (Mesa's driver and LLVM): a fixed
+// cost of any program that renders with it, whatever it draws.
+double driverRssMb() {
+    FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (!f) return 0;
+    char line[512];
+    bool driver = false;
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long lo = 0, hi = 0;
+        if (std::sscanf(line, "%lx-%lx ", &lo, &hi) == 2 && std::strchr(line, ' ')) {
+            driver = std::strstr(line, "libLLVM") || std::strstr(line, "_dri.so") || std::strstr(line, "libgallium");
+            continue;
+        }
+        long v = 0;
+        if (driver && std::sscanf(line, "Rss: %ld kB", &v) == 1) kb += v;
+    }
+    std::fclose(f);
+    return double(kb) / 1024.0;
 }
 
 long peakRssKb() {
@@ -86,6 +108,7 @@ void renderedRun(int frames, int width, int height) {
     std::vector<double> frameMs;
     sky::RenderStats work; // summed over the frames
     double cpuSteadyMs = 0;  // all threads' CPU time over the frames after the warm-up
+    double driverMb = 0;
     const int warmFrames = 30;
     {
         sky::app::GameHost host(o);
@@ -107,6 +130,7 @@ void renderedRun(int frames, int width, int height) {
             work.batches2D += s.batches2D;
         }
         if (int(frameMs.size()) > warmFrames) cpuSteadyMs = cpuMs() - cpu0;
+        driverMb = driverRssMb();
         // The scene again, now that every cache is warm: the load a player sees on a retry.
         for (int i = 0; i < 3; ++i) {
             auto t0 = Clock::now();
@@ -137,6 +161,7 @@ void renderedRun(int frames, int width, int height) {
     std::printf("load_ms_reload_median: %.1f\n",
                 loads.size() > 1 ? percentile(std::vector<double>(loads.begin() + 1, loads.end()), 0.5) : 0.0);
     std::printf("peak_rss_mb: %.1f\n", double(peakRssKb()) / 1024.0);
+    std::printf("driver_code_rss_mb: %.1f\n", driverMb);
 }
 
 void headlessRun() {

@@ -19,6 +19,8 @@ struct Texture2D::GpuState {
     GLuint id = 0;
     unsigned revision = 0, gen = 0;
     unsigned filterRevision = 0; // QualitySettings::filterRevision() when the filter was last set
+    int w = 0, h = 0;            // storage allocated on the GPU (0: none yet)
+    bool rgba = false, mips = false;
 };
 struct Mesh::GpuState {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -173,8 +175,19 @@ void GlRenderer::bindTexture(const Texture2D* t, int unit) {
         s->revision = t->revision();
         PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         bool rgba = t->format() == TextureFormat::RGBA32;
-        TexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, t->width(), t->height(), 0, rgba ? GL_RGBA : GL_RGB,
-                   GL_UNSIGNED_BYTE, t->data());
+        // Same storage: overwrite it (glyph atlases change often; a new allocation each time
+        // costs time and leaves the heap fragmented).
+        if (s->w == t->width() && s->h == t->height() && s->rgba == rgba && s->mips == mips) {
+            TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                          t->data());
+        } else {
+            TexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, t->width(), t->height(), 0,
+                       rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, t->data());
+            s->w = t->width();
+            s->h = t->height();
+            s->rgba = rgba;
+            s->mips = mips;
+        }
         if (mips) GenerateMipmap(GL_TEXTURE_2D);
     }
     s->filterRevision = QualitySettings::filterRevision();
