@@ -56,7 +56,10 @@ void Fps::ShowCheckFpsDialog() {
 
 void Fps::HideCheckFpsDialog() {
     if (auto* d = dialogOnGuiManager()) d->showPauseLowFps(false);
-    Config::Step = Config::stepInGameButNotReady;
+    // The dialog only opens during play, with the car moving: back to play, like a resume.
+    // Waiting in stepInGameButNotReady instead froze the clock while the car coasted on through
+    // the next checkpoint, which then stored a split seconds too short as a record.
+    Config::Step = Config::stepInGame;
     if (auto* all = Config::AllControl.get()) all->setActive(true);
     if (!Config::muteAll) sky::AudioListener::pause = false;
     sky::Time::setTimeScale(1);

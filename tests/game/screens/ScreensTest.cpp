@@ -403,7 +403,7 @@ TEST_F(ScreensSceneTest, WatchdogOpensItsDialogOnTheEleventhSlowSecondOfPlay) {
     fps->onClick_FpsIncreasePerf();
     EXPECT_EQ(Config::Quality, -1);
     EXPECT_FALSE(visible("Fps/CanvasMenu"));
-    EXPECT_EQ(Config::Step, Config::stepInGameButNotReady);
+    EXPECT_EQ(Config::Step, Config::stepInGame) << "back to play: the clock runs while the car moves";
     EXPECT_EQ(sky::Time::timeScale(), 1);
 }
 
