@@ -36,6 +36,9 @@ public:
         if (CarPhysics* c = Config::MyPlayer.get(); c && c->vehicleController) c->InputStartEngine(start);
     }
     void carReleaseHandbrake() override {
+        // A car handed over while the run waits for its first input stays on its handbrake (the
+        // first throttle or nitro lets it go): a respawn point on a slope would roll it away.
+        if (Config::Step == Config::stepInGameButNotReady || Config::Step == Config::stepIntroCam) return;
         if (CarPhysics* c = Config::MyPlayer.get(); c && c->vehicleController)
             c->vehicleController->handbrakeInput = 0.0f;
     }

@@ -59,6 +59,7 @@ void PlayerMove::Breaks(bool nos) {
         }
         if (!waiting()) return;
         Config::Step = Config::stepInGame;
+        call(t().InputBreak, 0.0f); // a nitro start drives off at once, like the first throttle
     }
     isUsingNos = nos;
     call(t().InputNos, nos);

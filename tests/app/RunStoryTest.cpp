@@ -9,10 +9,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/character/Character.h"
 #include "game/core/Config.h"
+#include "game/missions/ManageMission.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -191,6 +193,31 @@ TEST_F(RunStory, ADriverWhoFallsIntoTheSeaOnFootLosesTheRun) {
     body->setVelocity({0, 0, 0});
     json s = until("step", kStepLost, 15)["state"];
     EXPECT_EQ(s["playerControl"], 2) << "he ragdolls";
+}
+
+TEST_F(RunStory, ACarWaitingOnASlopeStaysPutUntilTheFirstInput) {
+    open(false);
+    until("playerControl", kCar, 30);
+    until("step", kStepReady, 10);
+    // Checkpoint 7's spawn point stands on the road down into the tunnel.
+    ASSERT_NE(Config::myMissionManager.get(), nullptr);
+    Config::myMissionManager->RetryMission(7);
+    ok({{"cmd", "frames"}, {"n", 2}});
+    Config::myMissionManager->onClickLaunchMission();
+    until("playerControl", kCharacter, 5);
+    until("playerControl", kCar, 30);
+    until("step", kStepReady, 10);
+    const json before = state()["carPosition"];
+    ok({{"cmd", "seconds"}, {"s", 10}});
+    json s = state();
+    EXPECT_EQ(s["step"], kStepReady);
+    double moved = 0;
+    for (int i = 0; i < 3; ++i) moved += std::pow(s["carPosition"][i].get<double>() - before[i].get<double>(), 2);
+    EXPECT_LT(std::sqrt(moved), 0.3) << "the car rolled while it waited";
+    // The first throttle lets it go.
+    axis("Vertical", 1);
+    ok({{"cmd", "seconds"}, {"s", 3}});
+    EXPECT_GT(state()["speedKmh"].get<double>(), 20.0);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_F(PlayerMoveTest, EachCommandByStepAndPadMode) {
         {"tilt steers by its curve", IN, 0, false, [](PlayerMove& p) { p.CAR_Turn(-0.5f); }, {"steer -0.3"}, IN},
         {"no steering while waiting", WAIT, 1, false, [](PlayerMove& p) { p.CAR_Turn(1); }, {}, WAIT},
         {"nitro press while waiting starts at once", WAIT, 1, false, [](PlayerMove& p) { p.Breaks(true); },
-         {"nos 1", "motor 1"}, IN},
+         {"handbrake 0", "nos 1", "motor 1"}, IN},
         {"nitro release while waiting lets go", WAIT, 1, true, [](PlayerMove& p) { p.Breaks(false); }, {"nos 0"}, WAIT},
         {"nitro release during pause lets go", PAUSE, 1, true, [](PlayerMove& p) { p.Breaks(false); }, {"nos 0"}, PAUSE},
         {"nitro press during pause", PAUSE, 1, false, [](PlayerMove& p) { p.Breaks(true); }, {}, PAUSE},
@@ -102,7 +102,7 @@ TEST_F(PlayerMoveTest, NitroHeldWhenARunIsLostIsNotHeldInTheNext) {
     EXPECT_FALSE(pm->isUsingNos) << "the throttle alone does not boost";
     Config::Step = Config::stepInGameButNotReady;
     pm->Breaks(true);
-    EXPECT_EQ(take(), (Log{"nos 1", "motor 1"})) << "the next press counts and starts the run";
+    EXPECT_EQ(take(), (Log{"handbrake 0", "nos 1", "motor 1"})) << "the next press counts and starts the run";
     EXPECT_EQ(Config::Step, Config::stepInGame);
 }
 
