@@ -186,6 +186,8 @@ void headlessRun() {
     std::printf("headless_simulated_s: %.1f\n", simulated);
     std::printf("headless_wall_s: %.2f\n", wallMs / 1000.0);
     std::printf("headless_sim_s_per_wall_s: %.1f\n", simulated / std::max(1e-6, wallMs / 1000.0));
+    // The process's peak so far: the headless run's own with --skip-render, else the rendered one's.
+    std::printf("headless_peak_rss_mb: %.1f\n", double(peakRssKb()) / 1024.0);
 }
 
 } // namespace
