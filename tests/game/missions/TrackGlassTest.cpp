@@ -1,5 +1,6 @@
 // The glass on the course of "FreeFlight": panes standing on the road that the car smashes at
 // racing speed without losing the run's pace.
+#include "FreeFlightScene.h"
 #include "content/cars/CarContent.h"
 #include "content/controls/ControlsContent.h"
 #include "content/core/CoreContent.h"
@@ -28,32 +29,8 @@ namespace {
 using sky::GameObject;
 using sky::Vector3;
 
-class TrackGlassTest : public ::testing::Test {
+class TrackGlassTest : public FreeFlightScene {
 protected:
-    void SetUp() override { open(0); }
-    void open(int carId) {
-        sky::SceneManager::reset(false);
-        sky::Resources::clear();
-        sky::Preferences::deleteAll();
-        Config::resetForTests();
-        sky::Preferences::setInt("car-id", carId); // the garage's choice
-        registerCoreContent();
-        registerCarContent();
-        registerControlsContent();
-        registerTrackContent();
-        engine = std::make_unique<sky::Engine>();
-        physics = std::make_unique<sky::PhysicsWorld>();
-        ASSERT_TRUE(sky::SceneManager::loadScene("FreeFlight"));
-        engine->runFrame(1.0f / 60);
-    }
-    void TearDown() override {
-        physics.reset();
-        engine.reset();
-        sky::SceneManager::reset(false);
-        sky::Resources::clear();
-        sky::Preferences::deleteAll();
-        Config::resetForTests();
-    }
     /// Panes of the scene standing within `radius` of a point.
     static std::vector<BreakableGlass*> panesNear(Vector3 at, float radius) {
         std::vector<BreakableGlass*> out;
@@ -61,8 +38,6 @@ protected:
             if ((g->transform().position() - at).magnitude() < radius) out.push_back(g);
         return out;
     }
-    std::unique_ptr<sky::Engine> engine;
-    std::unique_ptr<sky::PhysicsWorld> physics;
 };
 
 TEST_F(TrackGlassTest, PanesStandOnTheRoadAndTheWallsSpanIt) {

@@ -1,4 +1,5 @@
 // The real course of "FreeFlight" as the table lays it: solid road wherever the car drives.
+#include "FreeFlightScene.h"
 #include "content/cars/CarContent.h"
 #include "content/controls/ControlsContent.h"
 #include "content/core/CoreContent.h"
@@ -31,33 +32,7 @@
 
 namespace {
 
-class TrackSceneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sky::SceneManager::reset(false);
-        sky::Resources::clear();
-        sky::Preferences::deleteAll();
-        Config::resetForTests();
-        registerCoreContent();
-        registerCarContent();
-        registerControlsContent();
-        registerTrackContent();
-        engine = std::make_unique<sky::Engine>();
-        physics = std::make_unique<sky::PhysicsWorld>();
-        ASSERT_TRUE(sky::SceneManager::loadScene("FreeFlight"));
-        engine->runFrame(1.0f / 60);
-    }
-    void TearDown() override {
-        physics.reset();
-        engine.reset();
-        sky::SceneManager::reset(false);
-        sky::Resources::clear();
-        sky::Preferences::deleteAll();
-        Config::resetForTests();
-    }
-    std::unique_ptr<sky::Engine> engine;
-    std::unique_ptr<sky::PhysicsWorld> physics;
-};
+class TrackSceneTest : public FreeFlightScene {};
 
 bool groundBelow(sky::Vector3 at, sky::RaycastHit& hit) {
     return sky::Physics::raycast(at + sky::Vector3{0, 2, 0}, {0, -1, 0}, hit, 4.0f, 1u << track::kGroundLayer);
