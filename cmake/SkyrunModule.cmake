@@ -20,5 +20,5 @@ function(skyrun_test name dir)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SKYRUN_SOURCE_DIR=${CMAKE_SOURCE_DIR};SKYRUN_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "SKYRUN_BINARY_DIR=${CMAKE_BINARY_DIR}") # where tests leave their pictures
 endfunction()
