@@ -220,7 +220,7 @@ void LostGui::update() {
     if (auto* t = textLeaderboard.get(); t && t->gameObject().activeInHierarchy()) counter_.show(t, 22);
     auto* v = videoImg.get();
     if (!v) return;
-    const bool on = currentCP() > 3 && !ScreenLinks::game().isVivo();
+    const bool on = currentCP() > 3 && ScreenLinks::game().offersVideo();
     if (v->activeSelf() != on) v->setActive(on);
 }
 
@@ -230,7 +230,7 @@ void losegamebtncon::ini() {
     if (auto* box = sky::GameObject::find("LostBox")) lostGui = box->getComponent<LostGui>();
     const int cp = currentCP();
     LOG_INFO("checkpoint " << cp);
-    ScreenText::show(videoBtn, !ScreenLinks::game().isVivo() && cp > 3);
+    ScreenText::show(videoBtn, ScreenLinks::game().offersVideo() && cp > 3);
 }
 
 void losegamebtncon::vedio() {

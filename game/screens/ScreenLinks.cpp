@@ -26,6 +26,7 @@ void ScreenLinks::useDefaults() {
     Ad2Func = [] { sky::Log::debug("advert: Ad2Func"); };
     Ad3Func = [] { sky::Log::debug("advert: Ad3Func"); };
     CallVideoClick = [](std::function<void()>) { sky::Log::info("advert: no rewarded video on this platform"); };
+    RewardedVideoAvailable = [] { return false; };
 #ifdef SKY_HAVE_FINISHED_LD
     RefreshFinished = [] { if (auto* f = Config::MyFinishedLD.get()) f->RefreshFinished(); };
     SetNewFinished = [] { if (auto* f = Config::MyFinishedLD.get()) f->SetNewFinished(); };

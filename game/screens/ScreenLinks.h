@@ -12,6 +12,7 @@ struct ScreenLinks {
     std::function<void()> Ad2Func, Ad3Func;
     /// Asks for a rewarded video; `done` runs when it was watched to the end.
     std::function<void(std::function<void()> done)> CallVideoClick;
+    std::function<bool()> RewardedVideoAvailable; // whether CallVideoClick can show one at all
     // ---- finished-run leaderboard --------------------------------------------------------------
     std::function<void()> RefreshFinished, SetNewFinished;
     std::function<int()> finishedCount, playerCount; // counts last fetched (0 until a fetch)
@@ -27,6 +28,8 @@ struct ScreenLinks {
     // Null-safe calls.
     std::string version() const { return GetVersion ? GetVersion() : std::string(); }
     bool isVivo() const { return version() == "Vivo"; }
+    /// The loss screen offers a video for stars only where one can be shown, and not on Vivo.
+    bool offersVideo() const { return !isVivo() && RewardedVideoAvailable && RewardedVideoAvailable(); }
     int finished() const { return finishedCount ? finishedCount() : 0; }
     int players() const { return playerCount ? playerCount() : 0; }
     void call(const std::function<void()>& f) const { if (f) f(); }

@@ -263,6 +263,29 @@ TEST_F(ScreensSceneTest, ThePauseScreensSoundSwitchMutesEverythingAndIsStored) {
     EXPECT_FALSE(sky::AudioListener::pause);
 }
 
+class VideoOfferTest : public ScreensSceneTest {
+protected:
+    /// Whether the loss screen at checkpoint 5 shows its video-for-stars button.
+    bool shownOnALoss(bool available) {
+        auto& links = ScreenLinks::game();
+        const auto saved = links.RewardedVideoAvailable;
+        links.RewardedVideoAvailable = [available] { return available; };
+        seconds(2.5f);
+        runAt(5);
+        Config::myMissionManager->LostMission();
+        seconds(3.5f);
+        const bool shown = visible("LostBox/CanvasMenu/WinLost/ContentLost/btVideo");
+        links.RewardedVideoAvailable = saved;
+        return shown;
+    }
+};
+
+TEST_F(VideoOfferTest, NoVideoForStarsWhereNoneCanBeShown) {
+    EXPECT_FALSE(shownOnALoss(false)) << "a button that can do nothing is not shown";
+}
+
+TEST_F(VideoOfferTest, TheVideoForStarsIsOfferedWhereOneCanBeShown) { EXPECT_TRUE(shownOnALoss(true)); }
+
 TEST_F(ScreensSceneTest, RespawnByTheMouseFromTheLossScreenThroughGo) {
     seconds(2.5f);
     runAt(3);
