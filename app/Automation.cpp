@@ -3,6 +3,8 @@
 #include "app/GameHost.h"
 #include "app/GameProbe.h"
 #include "engine/core/Core.h"
+#include "game/core/Config.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Preferences.h"
 
@@ -181,6 +183,9 @@ std::string AutomationDriver::handle(std::string_view line) {
         } else if (name == "load") {
             std::string scene = text(cmd, "scene");
             if (!SceneManager::hasScene(scene)) throw CommandError{"unknown scene '" + scene + "'"};
+            // As the game's own ways out of a paused run do: time and sound run again first.
+            Time::setTimeScale(1);
+            AudioListener::pause = Config::muteAll;
             SceneManager::loadScene(scene);
             answer = ok({{"scene", scene}});
         } else if (name == "screenshot") {

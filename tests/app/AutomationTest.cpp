@@ -3,6 +3,7 @@
 #include "app/Automation.h"
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,13 @@ TEST_F(AutomationTest, TheGarageStandInDrivesAgainOnReturn) {
     json a = send(R"({"cmd":"until","field":"scene","equals":"FreeFlight","timeout":1})");
     EXPECT_EQ(a["ok"], true) << a.dump();
     send(R"({"cmd":"key","name":"Return","down":false})");
+}
+
+TEST_F(AutomationTest, ALoadFromAPausedGameRunsTimeAgain) {
+    sky::Time::setTimeScale(0); // as the pause screen leaves it
+    EXPECT_EQ(send(R"({"cmd":"load","scene":"FreeFlight"})")["ok"], true);
+    send(R"({"cmd":"frames","n":2})");
+    EXPECT_EQ(send(R"({"cmd":"state"})")["timeScale"], 1.0);
 }
 
 TEST_F(AutomationTest, SecondsUntilAndTimeout) {
