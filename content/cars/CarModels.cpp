@@ -233,11 +233,12 @@ GameObject* buildCar(int id) {
     const float doorY = b.groundClearance + b.height * b.hoodHeight * 0.55f;
     const float doorZ = -b.length * 0.5f + (b.cabinStart + b.cabinEnd) * 0.5f * b.length;
     GameObject* doorLeft = GameObject::create("DoorLeft", root);
-    doorLeft->transform().setLocalPosition({-b.width * 0.5f - 0.02f, doorY, doorZ});
-    auto* door = breakable("Door", &doorLeft->transform(), {0, 0, 0}, {0.06f, b.height * 0.45f, cabinLen * 0.7f}, paint, 2);
+    // The doors sit in the body's flank, their outer face just proud of it.
+    doorLeft->transform().setLocalPosition({-b.width * 0.5f + 0.015f, doorY, doorZ});
+    auto* door = breakable("Door", &doorLeft->transform(), {0, 0, 0}, {0.04f, b.height * 0.45f, cabinLen * 0.7f}, paint, 2);
     game->DoorLeft = doorLeft;
-    auto* doorRight = breakable("DoorRight", root, {b.width * 0.5f + 0.02f, doorY, doorZ},
-                                {0.06f, b.height * 0.45f, cabinLen * 0.7f}, paint, 2);
+    auto* doorRight = breakable("DoorRight", root, {b.width * 0.5f - 0.015f, doorY, doorZ},
+                                {0.04f, b.height * 0.45f, cabinLen * 0.7f}, paint, 2);
     const float mirrorY = b.groundClearance + b.height * b.hoodHeight + 0.08f;
     const float mirrorZ = -b.length * 0.5f + b.cabinEnd * b.length - 0.1f;
     auto* mirrorL = breakable("MirrorLeft", root, {-b.width * 0.5f - 0.1f, mirrorY, mirrorZ}, {0.18f, 0.1f, 0.12f}, trim, 1);
@@ -252,10 +253,7 @@ GameObject* buildCar(int id) {
                                {b.width * 0.85f, 0.05f, 0.3f}, trim, 2);
         game->destructRight.push_back(wing);
     }
-    // Windscreen, a thin pane at the front of the cabin.
-    meshChild("Windscreen", root, sky::MeshBuilder::box({b.width * 0.8f, 0.02f, cabinLen * 0.35f}), glass,
-              {0, b.groundClearance + b.height * (b.hoodHeight + 0.2f), mirrorZ + 0.15f})
-        ->transform().setLocalEulerAngles({-35, 0, 0});
+    // The cabin's glass is part of the body (its window submesh), windscreen included.
 
     // The only part of the car the water reacts to: a small volume on the roof.
     GameObject* top = GameObject::create("TopWater", root);
