@@ -40,7 +40,7 @@ int run(const std::vector<std::string>& args) {
     for (long f = 0; opt.frames < 0 || f < opt.frames; ++f) {
         host.frame();
         if (host.quitRequested()) break;
-        if (opt.autopilot && host.runFinished()) break;
+        if (opt.autopilot && host.runFinished() && !host.showsWindow()) break;
     }
     if (!opt.screenshot.empty()) {
         if (!host.screenshot(opt.screenshot, opt.width, opt.height, error)) {

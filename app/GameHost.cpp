@@ -206,10 +206,13 @@ void GameHost::attachAutopilot() {
     Autopilot::LineSink sink;
     if (options_.automation) sink = [](const std::string& line) { LOG_INFO("autopilot: " << line); };
     Autopilot* ap = Autopilot::attach(std::move(sink));
-    // Batch runs end with the run; the automation driver keeps the game going for its checks.
-    ap->quitWhenDone = !options_.automation;
+    // Batch runs end with the run; the automation driver keeps the game going for its checks,
+    // and a window stays up on the end screen for whoever watches it.
+    ap->quitWhenDone = !options_.automation && !showsWindow();
     autopilot_ = ap;
 }
+
+bool GameHost::showsWindow() const { return systems_->render->backend() == RenderBackend::Window; }
 
 bool GameHost::runFinished() const { return autopilotWanted_ && autopilot_.get() && Autopilot::finished(); }
 

@@ -36,6 +36,8 @@ public:
     Engine& engine() { return *engine_; }
     /// The frame loop's renderer (a null one when headless).
     RenderSystem& renderer();
+    /// Whether the game is drawn in a window a person watches (not headless or off-screen).
+    bool showsWindow() const;
     /// The scripted input backend when the game runs on one (headless and automation), else null.
     ScriptedInput* scripted() const;
     /// Saves a PNG of the current view at the given size (off-screen when headless).
