@@ -1,7 +1,7 @@
 // One frame of the player's car driving: "car/KrankCar0" (CarPhysics on its CarController, with
 // its sounds, smoke, skid marks and speed trail) circling at full throttle on a flat road, one
 // physics step per frame. Reports time per frame and heap allocations per frame in steady state
-// (counted by the replaced global operator new below; the goal is zero).
+// (counted by AllocationCounter.h; the goal is zero).
 #include "content/cars/CarContent.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Collider.h"
@@ -12,30 +12,12 @@
 #include "game/vehicle/CarLinks.h"
 #include "game/vehicle/CarPhysics.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacements pair malloc with free themselves; GCC cannot see that through operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,12 +60,12 @@ void BM_CarFrame(benchmark::State& state) {
     for (int i = 0; i < 1500; ++i) frame(i < 300 ? 0.0f : kSteer);
 
     long frames = 0;
-    const long before = gAllocations.load();
+    const long before = bench::allocationCount();
     for (auto _ : state) {
         frame(kSteer);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? double(gAllocations.load() - before) / double(frames) : 0.0;
+    state.counters["allocs_per_frame"] = frames ? double(bench::allocationCount() - before) / double(frames) : 0.0;
     state.counters["kmh"] = double(car->Speed * 3.6f);
     state.counters["on_road"] = carObject->transform().position().y > -1.0f ? 1 : 0;
 

@@ -2,25 +2,11 @@
 // and heap allocations per frame in steady state (counted by a replaced operator new).
 #include "engine/core/Core.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// malloc/free behind operator new/delete is the point of the counter.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace sky;
@@ -52,13 +38,13 @@ void BM_CoreFrame2000Objects(benchmark::State& state) {
     });
     SceneManager::loadScene("Bench");
     for (int i = 0; i < 10; ++i) engine.runFrame(1.0f / 60); // warm up: starts, vector growth
-    long before = allocations.load();
+    long before = bench::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         engine.runFrame(1.0f / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
 }
 BENCHMARK(BM_CoreFrame2000Objects)->Unit(benchmark::kMicrosecond);
 } // namespace

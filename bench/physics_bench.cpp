@@ -1,37 +1,19 @@
 // One physics step of a world shaped like the game's: a car-sized body casting four wheel rays
 // per step, 50 loose boxes, a track of 2,000 static boxes (one StaticBody compound, or one
 // triangle mesh) and 40 trigger volumes along it. Reports time per step and heap allocations per
-// step in steady state (counted by the replaced global operator new below; the goal is zero).
+// step in steady state (counted by AllocationCounter.h; the goal is zero).
 #include "engine/core/Core.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacements pair malloc with free themselves; GCC cannot see that through operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace sky;
 
@@ -138,12 +120,12 @@ void runBench(benchmark::State& state, TrackKind kind) {
     GameLikeWorld w(kind);
     for (int i = 0; i < 200; ++i) w.step(); // warm the pools and caches
     long steps = 0;
-    long before = gAllocations.load();
+    long before = bench::allocationCount();
     for (auto _ : state) {
         w.step();
         ++steps;
     }
-    long allocs = gAllocations.load() - before;
+    long allocs = bench::allocationCount() - before;
     state.counters["allocs_per_step"] = steps ? double(allocs) / double(steps) : 0.0;
     state.counters["objects"] = w.world->objectCount();
 }
