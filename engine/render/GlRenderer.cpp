@@ -35,15 +35,7 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles) {
     BindVertexArray(dynVao_);
     BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
     BindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo_);
-    auto stride = GLsizei(sizeof(GpuVertex));
-    EnableVertexAttribArray(0);
-    VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, p)));
-    EnableVertexAttribArray(1);
-    VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, n)));
-    EnableVertexAttribArray(2);
-    VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
-    EnableVertexAttribArray(3);
-    VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, c)));
+    describeGpuVertex();
     GenVertexArrays(1, &uiVao_);
     GenBuffers(1, &uiVbo_);
     BindVertexArray(uiVao_);

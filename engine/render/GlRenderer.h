@@ -72,6 +72,9 @@ private:
         float p[3], n[3], uv[2];
         uint8_t c[4];
     };
+    /// The attribute layout of GpuVertex (0 position, 1 normal, 2 uv, 3 colour) for the bound
+    /// vertex array and buffer.
+    static void describeGpuVertex();
     enum ProgramId { ProgSky, ProgScreen, ProgCount };
 
     bool buildPrograms();

@@ -104,6 +104,18 @@ GLuint GlRenderer::compile(const char* vs, const char* fs, const char* defines) 
     return p;
 }
 
+void GlRenderer::describeGpuVertex() {
+    const auto stride = GLsizei(sizeof(GpuVertex));
+    EnableVertexAttribArray(0);
+    VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, p)));
+    EnableVertexAttribArray(1);
+    VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, n)));
+    EnableVertexAttribArray(2);
+    VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    EnableVertexAttribArray(3);
+    VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, c)));
+}
+
 void GlRenderer::locate(Program& p) {
     auto u = [&](const char* n) { return GetUniformLocation(p.id, n); };
     p.mvp = u("uMVP"); p.model = u("uModel"); p.normalMat = u("uNormalMat"); p.mainST = u("uMainST");
@@ -225,15 +237,7 @@ void GlRenderer::uploadMesh(const Mesh& m) {
         BindVertexArray(s->vao);
         BindBuffer(GL_ARRAY_BUFFER, s->vbo);
         BindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
-        auto stride = GLsizei(sizeof(GpuVertex));
-        EnableVertexAttribArray(0);
-        VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, p)));
-        EnableVertexAttribArray(1);
-        VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, n)));
-        EnableVertexAttribArray(2);
-        VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
-        EnableVertexAttribArray(3);
-        VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, c)));
+        describeGpuVertex();
     }
     BindVertexArray(s->vao);
     if (s->revision == m.revision()) return;
