@@ -2,6 +2,7 @@
 // A leaderboard server on a free 127.0.0.1 port over a database in a fresh folder, and a plain
 // HTTP client to poke it with.
 #include "LeaderboardServer.h"
+#include "tests/engine/platform/TempDir.h"
 
 #include <httplib.h>
 #include <gtest/gtest.h>
@@ -15,23 +16,7 @@ namespace leaderboard::test {
 
 inline constexpr const char* kKey = "Sk7runLdKey2015"; // 15 characters, as the game's
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skyrun-leaderboard-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using sky::test::TempDir; // a fresh folder per test, removed afterwards
 
 /// A running server; the destructor stops it (the database stays for the next one).
 struct RunningServer {

@@ -8,8 +8,8 @@ namespace sky::test {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skyrun-platform-XXXXXX").string();
+    explicit TempDir(const std::string& prefix = "skyrun-test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempDir() {
