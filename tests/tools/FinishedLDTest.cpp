@@ -1,6 +1,7 @@
 // The game's leaderboard client against the real server on 127.0.0.1, and against a stub that
 // answers what a broken server might.
 #include "LeaderboardTestSupport.h"
+#include "tests/engine/platform/UnusedPort.h"
 
 #include "content/core/CoreContent.h"
 #include "engine/core/Core.h"
@@ -248,17 +249,7 @@ TEST_F(FinishedLDTest, TheReportAddressHasTheTypeThenTheHash) {
     EXPECT_EQ(stub.reports(), expected);
 }
 
-int unusedPort() {
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(s); // nobody listens there now
-    return ntohs(addr.sin_port);
-}
+using sky::test::unusedPort;
 
 TEST_F(FinishedLDTest, ARefusedConnectionIsLoggedAndTheGameGoesOn) {
     Launch game(dir / "data", "http://127.0.0.1:" + std::to_string(unusedPort()) + "/");

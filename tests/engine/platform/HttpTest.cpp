@@ -1,4 +1,5 @@
 #include "engine/platform/Http.h"
+#include "UnusedPort.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -131,17 +132,7 @@ bool pollUntilDone(const std::shared_ptr<HttpRequest>& r) {
     return r->done();
 }
 
-int unusedPort() {
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(s); // nobody listens there now
-    return ntohs(addr.sin_port);
-}
+using sky::test::unusedPort;
 
 class HttpTest : public ::testing::Test {
 protected:
