@@ -4,6 +4,7 @@
 // dialogs and the mission manager; it answers control hand-overs the way the game camera does
 // (switching the character and the car's volumes on and off), so a whole get-in runs here.
 #include "content/cars/CarContent.h"
+#include "tests/game/FlatGround.h"
 #include "content/characters/CharacterContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
@@ -100,14 +101,7 @@ protected:
 
     /// Flat ground at y = 0 (two triangles, exact for casts).
     sky::GameObject* ground(float size = 400) {
-        auto* g = sky::GameObject::create("Ground");
-        g->setLayer(9);
-        const float h = size * 0.5f;
-        sky::CollisionMesh m;
-        m.vertices = {{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}};
-        m.triangles = {0, 1, 2, 0, 2, 3};
-        g->addComponent<sky::MeshCollider>()->setMesh(std::move(m));
-        return g;
+        return sky::test::flatGround(size);
     }
 
     Character* spawnCharacter(Vector3 at, float yaw = 0, int id = 0) {

@@ -2,6 +2,7 @@
 // One engine, one physics world, a flat ground and one car ("car/KrankCar0") per test, a clean
 // Config and preference store, and hooks that record what the car asks of the other managers.
 #include "content/cars/CarContent.h"
+#include "tests/game/FlatGround.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -55,14 +56,7 @@ protected:
     /// Fixed scenery: a flat square at y = 0 made of two triangles (ray casts against a huge box
     /// come back centimetres off; against triangles they are exact).
     sky::GameObject* ground(float size = 4000) {
-        auto* g = sky::GameObject::create("Ground");
-        g->setLayer(9);
-        const float h = size * 0.5f;
-        sky::CollisionMesh m;
-        m.vertices = {{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}};
-        m.triangles = {0, 1, 2, 0, 2, 3};
-        g->addComponent<sky::MeshCollider>()->setMesh(std::move(m));
-        return g;
+        return sky::test::flatGround(size);
     }
 
     /// Runs whole frames of one physics step each for `seconds` of game time.
