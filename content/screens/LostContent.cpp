@@ -23,12 +23,6 @@ namespace screens_content {
 
 namespace {
 
-template <class T, class F>
-void bind(Button* b, T* target, F method) {
-    Ref<T> r = target;
-    b->onClick.addListener([r, method] { if (auto* t = r.get()) (t->*method)(); });
-}
-
 AudioSource* sound(GameObject* on, std::shared_ptr<AudioClip> clip) {
     auto* a = on->addComponent<AudioSource>();
     a->playOnAwake = false;

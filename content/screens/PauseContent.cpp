@@ -25,12 +25,6 @@ namespace screens_content {
 
 namespace {
 
-template <class T, class F>
-void bind(Button* b, T* target, F method) {
-    Ref<T> r = target;
-    b->onClick.addListener([r, method] { if (auto* t = r.get()) (t->*method)(); });
-}
-
 GameObject* menuCanvas(GameObject* box) {
     GameObject* menu = canvas("CanvasMenu", 20, box);
     menu->setActive(false);

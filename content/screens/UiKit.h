@@ -3,7 +3,9 @@
 // of their parent, panels, chips, icons, texts and buttons in the house style (rounded faces,
 // soft shadows, white type on deep blue), so each screen's layout reads as a list of elements.
 #include "content/screens/ScreenArt.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -53,5 +55,12 @@ sky::Text* text(sky::GameObject* parent, const std::string& name, sky::Vector2 a
 sky::Button* button(sky::GameObject* parent, const std::string& name, sky::Vector2 anchor, sky::Vector2 pos,
                     sky::Vector2 size, sky::Color face, const std::string& label, float fontSize = 22,
                     ScreenArt::Icon iconKind = ScreenArt::Icon::Count);
+
+/// A click on `b` calls `method` on `target` while the target lives.
+template <class T, class F>
+void bind(sky::Button* b, T* target, F method) {
+    sky::Ref<T> r = target;
+    b->onClick.addListener([r, method] { if (auto* t = r.get()) (t->*method)(); });
+}
 
 } // namespace UiKit
